@@ -11,3 +11,8 @@ struct ContactBaseStats
     int nMaleDescriptions = 0;
     int nFemaleDescriptions = 0;
 };
+
+#include <string>
+
+// The six-line statistics text (Windows-1250, CR LF between lines, none after the last).
+std::string FormatStatsText(const ContactBaseStats& stats);

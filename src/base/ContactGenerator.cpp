@@ -1,1 +1,287 @@
 #include "base/ContactGenerator.h"
+
+#include "base/DataFile.h"
+#include "base/HeaderTags.h"
+#include "generation/ContactDraw.h"
+#include "generation/ReportWriter.h"
+#include "platform/RandomSource.h"
+#include "platform/TickCount.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace
+{
+std::unique_ptr<char[]> CopyText(std::string_view text)
+{
+    auto psz = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(psz.get(), text.data(), text.size());
+    psz[text.size()] = '\0';
+    return psz;
+}
+
+// Counts saturate, so that even an absurdly long file cannot overflow an int;
+// the storing pass stops at the same count.
+void CountOne(int& nCount)
+{
+    if (nCount < INT_MAX)
+        ++nCount;
+}
+
+enum class NameSection { None, Male, Female };
+
+// Runs visit(section, name) for every name line of Imiona.frd.
+template <class Visit>
+void ForEachFirstName(std::string_view bytes, Visit&& visit)
+{
+    NameSection section = NameSection::None;
+    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int) {
+        if (line.front() != '{') {
+            visit(section, line);
+            return;
+        }
+        std::string marker(line);
+        for (char& c : marker)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (marker == "{meskie}")
+            section = NameSection::Male;
+        else if (marker == "{zenskie}")
+            section = NameSection::Female;
+    });
+}
+
+// Runs onText(tags, text) for the first text line after a header (a record is
+// complete) and onFemaleText(text) for the second one.
+template <class OnText, class OnFemaleText>
+void ForEachRecord(std::string_view bytes, OnText&& onText, OnFemaleText&& onFemaleText)
+{
+    enum class State { Outside, AfterHeader, AfterText };
+    State state = State::Outside;
+    std::string_view header;
+    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int) {
+        if (line.front() == '@') {
+            header = line; // a pending header that no text followed is dropped
+            state = State::AfterHeader;
+        } else if (state == State::AfterHeader) {
+            onText(header, line);
+            state = State::AfterText;
+        } else if (state == State::AfterText) {
+            onFemaleText(line);
+            state = State::Outside;
+        }
+    });
+}
+} // namespace
+
+CContactGenerator::CContactGenerator()
+{
+    CRandomSource::Global().Seed(GetTickCount32());
+}
+
+CContactGenerator::~CContactGenerator()
+{
+    FreeBase();
+}
+
+int CContactGenerator::LoadBase(const char* pszDirectory)
+{
+    if (m_bLoaded)
+        FreeBase();
+    m_nSurnames = m_nMaleNames = m_nFemaleNames = m_nDescriptions = 0;
+    m_LoadFailure = {};
+
+    const std::string strDirectory = pszDirectory != nullptr ? pszDirectory : "";
+    if (!ReadSurnames(strDirectory + "Nazw.frd") || !ReadFirstNames(strDirectory + "Imiona.frd")
+        || !ReadDescriptions(strDirectory + "Opis.frd")) {
+        FreeBase();
+        return -1;
+    }
+    m_bLoaded = true;
+    BuildLevelIndex();
+    return 0;
+}
+
+bool CContactGenerator::ReadSurnames(const std::string& strPath)
+{
+    std::string bytes;
+    if (!CDataFile::ReadAll(strPath, bytes, m_LoadFailure.strReason)) {
+        m_LoadFailure.strPath = strPath;
+        return false;
+    }
+    int nCount = 0;
+    CDataFile::ForEachContentLine(bytes, [&](std::string_view, int) { CountOne(nCount); });
+    m_pSurnames = std::make_unique<std::string[]>(static_cast<std::size_t>(nCount));
+    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int) {
+        if (m_nSurnames < nCount)
+            m_pSurnames[m_nSurnames++] = line;
+    });
+    return true;
+}
+
+bool CContactGenerator::ReadFirstNames(const std::string& strPath)
+{
+    std::string bytes;
+    if (!CDataFile::ReadAll(strPath, bytes, m_LoadFailure.strReason)) {
+        m_LoadFailure.strPath = strPath;
+        return false;
+    }
+    int nMale = 0;
+    int nFemale = 0;
+    ForEachFirstName(bytes, [&](NameSection section, std::string_view) {
+        if (section == NameSection::Male)
+            CountOne(nMale);
+        else if (section == NameSection::Female)
+            CountOne(nFemale);
+    });
+    m_pMaleNames = std::make_unique<std::string[]>(static_cast<std::size_t>(nMale));
+    m_pFemaleNames = std::make_unique<std::string[]>(static_cast<std::size_t>(nFemale));
+    ForEachFirstName(bytes, [&](NameSection section, std::string_view name) {
+        if (section == NameSection::Male && m_nMaleNames < nMale)
+            m_pMaleNames[m_nMaleNames++] = name;
+        else if (section == NameSection::Female && m_nFemaleNames < nFemale)
+            m_pFemaleNames[m_nFemaleNames++] = name;
+    });
+    return true;
+}
+
+bool CContactGenerator::ReadDescriptions(const std::string& strPath)
+{
+    std::string bytes;
+    if (!CDataFile::ReadAll(strPath, bytes, m_LoadFailure.strReason)) {
+        m_LoadFailure.strPath = strPath;
+        return false;
+    }
+    int nCount = 0;
+    ForEachRecord(bytes, [&](std::string_view, std::string_view) { CountOne(nCount); }, [](std::string_view) { });
+    m_pDescriptions = std::make_unique<ContactDescription[]>(static_cast<std::size_t>(nCount));
+    bool bLastStored = false;
+    ForEachRecord(
+        bytes,
+        [&](std::string_view header, std::string_view text) {
+            bLastStored = m_nDescriptions < nCount;
+            if (!bLastStored)
+                return;
+            const HeaderTags tags = HeaderTags::Read(header);
+            ContactDescription& description = m_pDescriptions[m_nDescriptions++];
+            // Levels outside 1..10 are brought into it, each bound on its own,
+            // so that the index never meets a level it does not have.
+            description.nLevelFrom = std::clamp(tags.nLevelFrom, 1, 10);
+            description.nLevelTo = std::clamp(tags.nLevelTo, 1, 10);
+            description.cSex = tags.cSex;
+            description.nChance = tags.nChance;
+            description.pszText = CopyText(text);
+        },
+        [&](std::string_view text) {
+            if (bLastStored)
+                m_pDescriptions[m_nDescriptions - 1].pszFemaleText = CopyText(text);
+        });
+    return true;
+}
+
+void CContactGenerator::BuildLevelIndex()
+{
+    m_nMaleDescriptions = 0;
+    m_nFemaleDescriptions = 0;
+    if (!m_bLoaded)
+        return;
+
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        m_nLevelCount[nLevel] = 0;
+    for (int j = 0; j < m_nDescriptions; ++j)
+        for (int nLevel = m_pDescriptions[j].nLevelFrom; nLevel <= m_pDescriptions[j].nLevelTo; ++nLevel)
+            ++m_nLevelCount[nLevel];
+
+    int nFilled[11] = {};
+    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
+        m_pLevelIndex[nLevel].reset();
+        if (m_nLevelCount[nLevel] > 0)
+            m_pLevelIndex[nLevel] = std::make_unique<int[]>(static_cast<std::size_t>(m_nLevelCount[nLevel]));
+    }
+    for (int j = 0; j < m_nDescriptions; ++j) {
+        const ContactDescription& description = m_pDescriptions[j];
+        for (int nLevel = description.nLevelFrom; nLevel <= description.nLevelTo; ++nLevel)
+            m_pLevelIndex[nLevel][nFilled[nLevel]++] = j;
+        if (description.cSex != 'k')
+            ++m_nMaleDescriptions;
+        if (description.cSex != 'm')
+            ++m_nFemaleDescriptions;
+    }
+    m_bReady = true;
+}
+
+void CContactGenerator::FreeBase()
+{
+    for (auto& pLevel : m_pLevelIndex)
+        pLevel.reset();
+    m_pDescriptions.reset();
+    m_pMaleNames.reset();
+    m_pFemaleNames.reset();
+    m_pSurnames.reset();
+    m_nSurnames = m_nMaleNames = m_nFemaleNames = m_nDescriptions = 0;
+    m_bReady = false;
+    m_bLoaded = false;
+}
+
+bool CContactGenerator::GetStats(ContactBaseStats& stats) const
+{
+    if (!m_bReady)
+        return false;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        stats.nLevelCount[nLevel] = m_nLevelCount[nLevel];
+    stats.nSurnames = m_nSurnames;
+    stats.nMaleNames = m_nMaleNames;
+    stats.nFemaleNames = m_nFemaleNames;
+    stats.nDescriptions = m_nDescriptions;
+    stats.nMaleDescriptions = m_nMaleDescriptions;
+    stats.nFemaleDescriptions = m_nFemaleDescriptions;
+    return true;
+}
+
+void CContactGenerator::SetParams(int bUseChances, double dSpecialStart, double dSpecialEnd,
+                                  double dSpecialNonlinearity, double dReliabilityStart, double dReliabilityEnd,
+                                  double dReliabilityNonlinearity)
+{
+    m_bUseChances = bUseChances;
+    m_SpecialCurve.Set(dSpecialStart, dSpecialEnd, dSpecialNonlinearity);
+    m_ReliabilityCurve.Set(dReliabilityStart, dReliabilityEnd, dReliabilityNonlinearity);
+}
+
+bool CContactGenerator::Draw(int nCount, std::vector<GeneratedContact>& contacts)
+{
+    contacts.clear();
+    if (!m_bReady)
+        return false;
+    CContactDraw(*this).Run(nCount, contacts);
+    return true;
+}
+
+void CContactGenerator::Generate(int nCount, std::string& strOut)
+{
+    std::vector<GeneratedContact> contacts;
+    if (!Draw(nCount, contacts)) {
+        strOut = "B\xB3\xB9" "d!!!"; // "Błąd!!!"
+        return;
+    }
+    CReportWriter::AppendReport(*this, contacts, nCount, strOut);
+}
+
+std::string_view CContactGenerator::GetSurname(int i) const
+{
+    return i >= 0 && i < m_nSurnames ? std::string_view(m_pSurnames[i]) : std::string_view();
+}
+
+std::string_view CContactGenerator::GetFirstName(char cSex, int i) const
+{
+    // Any sex but 'm' takes a female name, a description's unknown code included.
+    if (cSex == 'm')
+        return i >= 0 && i < m_nMaleNames ? std::string_view(m_pMaleNames[i]) : std::string_view();
+    return i >= 0 && i < m_nFemaleNames ? std::string_view(m_pFemaleNames[i]) : std::string_view();
+}
+
+int CContactGenerator::CompareBySpecialAbility(const void* a, const void* b)
+{
+    return static_cast<const GeneratedContact*>(b)->nSpecialAbility
+        - static_cast<const GeneratedContact*>(a)->nSpecialAbility;
+}

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Why the last LoadBase failed: the file's path and the system's reason.
@@ -60,11 +61,9 @@ public:
     bool IsReady() const { return m_bReady; }
     int GetDescriptionCount() const { return m_nDescriptions; }
     const ContactDescription& GetDescription(int i) const { return m_pDescriptions[i]; }
-    const std::string& GetSurname(int i) const { return m_pSurnames[i]; }
-    const std::string& GetFirstName(char cSex, int i) const
-    {
-        return cSex == 'm' ? m_pMaleNames[i] : m_pFemaleNames[i];
-    }
+    // A contact's names; an index outside the table (an empty table) gives "".
+    std::string_view GetSurname(int i) const;
+    std::string_view GetFirstName(char cSex, int i) const;
 
 private:
     friend class CContactDraw;

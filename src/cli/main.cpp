@@ -1,4 +1,8 @@
-int main()
+#include "cli/CommandLine.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return CCommandLine::Run(argc, argv, std::cout, std::cerr);
 }

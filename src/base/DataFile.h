@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A data file read whole into memory, and the line rules all three files share:
+// a line ends at LF (a CR before it is dropped), Ctrl-Z ends the file, a NUL
+// byte ends a line's text, lines are trimmed of the six ASCII white-space
+// characters, and blank lines and "#" comments are skipped.
+class CDataFile final
+{
+public:
+    // Reads a regular file (symbolic links followed) into bytes. On failure
+    // returns false with the system's reason in strReason.
+    static bool ReadAll(const std::string& strPath, std::string& bytes, std::string& strReason);
+
+    // The bytes before the first Ctrl-Z.
+    static std::string_view UpToEndOfFile(std::string_view bytes);
+
+    // Calls visit(line, nLineNumber) for every content line: trimmed, neither
+    // blank nor a comment. Line numbers start at 1 and count every line.
+    template <class Visit>
+    static void ForEachContentLine(std::string_view bytes, Visit&& visit)
+    {
+        const std::string_view text = UpToEndOfFile(bytes);
+        std::size_t nStart = 0;
+        int nLineNumber = 0;
+        while (nStart < text.size()) {
+            std::size_t nEnd = text.find('\n', nStart);
+            if (nEnd == std::string_view::npos)
+                nEnd = text.size();
+            ++nLineNumber;
+            const std::string_view line = ContentOf(text.substr(nStart, nEnd - nStart));
+            if (!line.empty() && line.front() != '#')
+                visit(line, nLineNumber);
+            nStart = nEnd + 1;
+        }
+    }
+
+    // A raw line (without its LF) cut at its first NUL and trimmed.
+    static std::string_view ContentOf(std::string_view rawLine);
+};

@@ -1,0 +1,104 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CliArguments.h"
+#include "cli/CurveCommand.h"
+#include "cli/GenerateCommand.h"
+#include "cli/StatsCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <stdexcept>
+
+namespace
+{
+// A bad value: one line that names the option.
+class CBadArgument final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+CliArguments::CurveArgument CurveOrThrow(const std::string& strOption, const std::string& strValue)
+{
+    const auto curve = CliArguments::ParseCurve(strValue);
+    if (!curve)
+        throw CBadArgument(strOption + ": '" + strValue
+                           + "' is not three numbers START,END,NONLIN (use a decimal point, e.g. 1,10,2.5)");
+    return *curve;
+}
+} // namespace
+
+int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    CLI::App app { "Merovil: random contacts for Ferrodome game masters", "merovil-cli" };
+    app.require_subcommand(1);
+
+    std::string strData = "Dane";
+    CLI::App* pStats = app.add_subcommand("stats", "Print the statistics of a contact base");
+    pStats->add_option("--data", strData, "Data directory (default: Dane)");
+
+    std::string strCount = "1";
+    std::string strSeed;
+    bool bNoChances = false;
+    std::string strSpecial = "1,10,2";
+    std::string strReliability = "1,10,2";
+    std::string strEncoding = "utf-8";
+    CLI::App* pGenerate = app.add_subcommand("generate", "Generate a report of random contacts");
+    pGenerate->add_option("--data", strData, "Data directory (default: Dane)");
+    pGenerate->add_option("--count", strCount, "Number of contacts (default: 1)");
+    pGenerate->add_option("--seed", strSeed, "Random seed 0..4294967295 (default: the clock)");
+    pGenerate->add_flag("--no-chances", bNoChances, "Ignore the descriptions' chances");
+    pGenerate->add_option("--special", strSpecial, "Special-ability curve START,END,NONLIN (default: 1,10,2)");
+    pGenerate->add_option("--reliability", strReliability, "Reliability curve START,END,NONLIN (default: 1,10,2)");
+    pGenerate->add_option("--encoding", strEncoding, "Output encoding: utf-8 (default) or cp1250")
+        ->check(CLI::IsMember({ "utf-8", "cp1250" }));
+
+    std::string strCurve;
+    CLI::App* pCurve = app.add_subcommand("curve", "Show how a curve spreads the ten levels");
+    pCurve->add_option("curve", strCurve, "START,END,NONLIN")->required();
+
+    try {
+        // CLI11 takes argv[0] as the program name.
+        app.parse(argc, argv);
+
+        if (pStats->parsed()) {
+            CStatsCommand command;
+            command.m_strData = strData;
+            return command.Run(out, err);
+        }
+        if (pGenerate->parsed()) {
+            CGenerateCommand command;
+            command.m_strData = strData;
+            const auto nCount = CliArguments::ParseInt(strCount);
+            if (!nCount)
+                throw CBadArgument("--count: '" + strCount + "' is not an integer");
+            command.m_nCount = *nCount;
+            if (!strSeed.empty() || pGenerate->count("--seed") > 0) {
+                command.m_nSeed = CliArguments::ParseSeed(strSeed);
+                if (!command.m_nSeed)
+                    throw CBadArgument("--seed: '" + strSeed + "' is not a whole number from 0 to 4294967295");
+            }
+            command.m_bUseChances = !bNoChances;
+            command.m_Special = CurveOrThrow("--special", strSpecial);
+            command.m_Reliability = CurveOrThrow("--reliability", strReliability);
+            command.m_bCp1250 = strEncoding == "cp1250";
+            return command.Run(out, err);
+        }
+        CCurveCommand command;
+        command.m_Curve = CurveOrThrow("curve", strCurve);
+        return command.Run(out);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "merovil-cli: " << e.what() << '\n';
+        return 2;
+    } catch (const CBadArgument& e) {
+        err << "merovil-cli: " << e.what() << '\n';
+        return 2;
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli/CliArguments.h"
+
+#include <iosfwd>
+
+// merovil-cli curve: how a curve spreads 1000 samples over the ten levels.
+class CCurveCommand final
+{
+public:
+    CliArguments::CurveArgument m_Curve;
+
+    int Run(std::ostream& out) const;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/CliArguments.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+// merovil-cli generate: one report, exactly as the window shows it.
+class CGenerateCommand final
+{
+public:
+    std::string m_strData = "Dane";
+    int m_nCount = 1;
+    std::optional<std::uint32_t> m_nSeed;
+    bool m_bUseChances = true;
+    CliArguments::CurveArgument m_Special;
+    CliArguments::CurveArgument m_Reliability;
+    bool m_bCp1250 = false;
+
+    int Run(std::ostream& out, std::ostream& err) const;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "base/ContactGenerator.h"
+
+#include <string>
+
+// "merovil-cli: cannot read Dane/Opis.frd: No such file or directory"
+inline std::string LoadMessage(const LoadFailure& failure)
+{
+    return "merovil-cli: cannot read " + failure.strPath + ": " + failure.strReason;
+}

@@ -1,0 +1,27 @@
+#include "cli/StatsCommand.h"
+
+#include "base/ContactGenerator.h"
+#include "cli/CliArguments.h"
+#include "cli/LoadMessage.h"
+#include "platform/CodePage.h"
+
+#include <ostream>
+
+int CStatsCommand::Run(std::ostream& out, std::ostream& err) const
+{
+    CContactGenerator generator;
+    if (generator.LoadBase(CliArguments::DataDirectory(m_strData).c_str()) != 0) {
+        err << LoadMessage(generator.GetLoadFailure()) << '\n';
+        return 1;
+    }
+    ContactBaseStats stats;
+    generator.GetStats(stats);
+    std::string text = CodePage::Cp1250ToUtf8(FormatStatsText(stats));
+    // A terminal wants plain line ends.
+    for (std::size_t i = text.find("\r\n"); i != std::string::npos; i = text.find("\r\n", i))
+        text.erase(i, 1);
+    out << text << '\n';
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        out << stats.nLevelCount[nLevel] << (nLevel < 10 ? ' ' : '\n');
+    return 0;
+}

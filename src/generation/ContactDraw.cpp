@@ -1,0 +1,109 @@
+#include "generation/ContactDraw.h"
+
+#include "base/ContactGenerator.h"
+#include "generation/DrawPool.h"
+#include "platform/RandomSource.h"
+
+#include <algorithm>
+
+int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
+{
+    int nEligible = 0;
+    for (int j = 0; j < m_Generator.m_nDescriptions; ++j) {
+        const ContactDescription& description = m_Generator.m_pDescriptions[j];
+        const bool bEligible = description.nLevelFrom < nSpanFrom ? description.nLevelTo >= nSpanFrom
+                                                                  : description.nLevelFrom <= nSpanTo;
+        if (bEligible)
+            ++nEligible;
+    }
+    return nEligible;
+}
+
+void CContactDraw::Run(int nCount, std::vector<GeneratedContact>& contacts) const
+{
+    const CContactGenerator& g = m_Generator;
+    const LevelCurve& special = g.m_SpecialCurve;
+    CRandomSource& random = CRandomSource::Global();
+
+    const int nSpanFrom = special.GetLevel(0.0);
+    const int nSpanTo = special.GetLevel(1.0);
+    const int nEligible = CountEligible(nSpanFrom, nSpanTo);
+    const int nPlanned = nCount <= 0 ? 0 : std::min(nCount, nEligible);
+    if (nPlanned == 0)
+        return;
+
+    CDrawPool pools[11];
+    if (nSpanFrom <= nSpanTo)
+        for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
+            pools[nLevel].Fill(g.m_pLevelIndex[nLevel].get(), g.m_nLevelCount[nLevel]);
+
+    // Which levels a draw can give at all: the curve at each of the 32768
+    // values of u. nReachableUpTo[L] counts the reachable levels 1..L.
+    bool bReachable[11] = {};
+    for (int k = 0; k <= CRandomSource::s_nRandMax; ++k)
+        bReachable[special.GetLevel(k * CRandomSource::s_dUnitStep)] = true;
+    int nReachableUpTo[11] = {};
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        nReachableUpTo[nLevel] = nReachableUpTo[nLevel - 1] + (bReachable[nLevel] ? 1 : 0);
+
+    // Descriptions that some attempt can still take: in the pool of a reachable
+    // level and, with chances on, with a chance above 0. Each success takes one
+    // of them, so the draw ends exactly when this reaches 0.
+    int nDrawable = 0;
+    if (nSpanFrom <= nSpanTo) {
+        for (int j = 0; j < g.m_nDescriptions; ++j) {
+            const ContactDescription& description = g.m_pDescriptions[j];
+            if (g.m_bUseChances && description.nChance <= 0)
+                continue;
+            const int nLow = std::max(description.nLevelFrom, nSpanFrom);
+            const int nHigh = std::min(description.nLevelTo, nSpanTo);
+            if (nLow <= nHigh && nReachableUpTo[nHigh] - nReachableUpTo[nLow - 1] > 0)
+                ++nDrawable;
+        }
+    }
+
+    contacts.reserve(contacts.size() + static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
+    int nMade = 0;
+    while (nMade < nPlanned && nDrawable > 0) {
+        const int nLevel = special.GetLevel(random.NextUnit());
+        CDrawPool& pool = pools[nLevel];
+        if (pool.Size() == 0)
+            continue;
+        const int nChosen = pool.At(random.NextBelow(pool.Size()));
+        const ContactDescription& description = g.m_pDescriptions[nChosen];
+        if (g.m_bUseChances && description.nChance < 100 && description.nChance <= random.NextBelow(100))
+            continue;
+
+        for (int nRangeLevel = description.nLevelFrom; nRangeLevel <= description.nLevelTo; ++nRangeLevel)
+            pools[nRangeLevel].Withdraw(nChosen);
+        --nDrawable;
+
+        GeneratedContact contact;
+        contact.nSpecialAbility = nLevel;
+        contact.nReliability = g.m_ReliabilityCurve.GetLevel(random.NextUnit());
+        contact.pszText = description.pszText.get();
+        contact.cSex = description.cSex;
+        if (contact.cSex == 'n') {
+            if (random.NextUnit() < 0.5) {
+                contact.cSex = 'm';
+            } else {
+                contact.cSex = 'k';
+                if (description.pszFemaleText)
+                    contact.pszText = description.pszFemaleText.get();
+            }
+        }
+        // An empty table still takes its random number; the name is then empty (-1).
+        const int nSurnameDraw = random.Next();
+        contact.nSurnameIndex = g.m_nSurnames > 0 ? nSurnameDraw % g.m_nSurnames : -1;
+        const int nFirstNames = contact.cSex == 'm' ? g.m_nMaleNames : g.m_nFemaleNames;
+        const int nFirstNameDraw = random.Next();
+        contact.nFirstNameIndex = nFirstNames > 0 ? nFirstNameDraw % nFirstNames : -1;
+        contacts.push_back(contact);
+        ++nMade;
+    }
+
+    // Stable, so that a seed gives the same report everywhere.
+    std::stable_sort(contacts.begin(), contacts.end(), [](const GeneratedContact& a, const GeneratedContact& b) {
+        return CContactGenerator::CompareBySpecialAbility(&a, &b) < 0;
+    });
+}
