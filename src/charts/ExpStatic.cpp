@@ -1,0 +1,167 @@
+#include "charts/ExpStatic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+const QColor kStairColor(84, 84, 224);
+
+int HistogramBarHeight(double dHeight)
+{
+    return static_cast<int>(std::clamp(std::trunc(dHeight), -1.0e6, 1.0e6));
+}
+
+// d in fixed-point notation with nDigits significant digits, trailing zeros
+// after the point dropped, and the point itself too when bDropPoint is set.
+QString FormatSignificant(double d, int nDigits, bool bDropPoint)
+{
+    int nDecimals = nDigits - 1;
+    if (d != 0.0 && std::isfinite(d))
+        nDecimals = std::max(0, nDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(d)))));
+    char szBuffer[400];
+    std::snprintf(szBuffer, sizeof szBuffer, "%.*f", nDecimals, d);
+    std::string str(szBuffer);
+    if (str.find('.') != std::string::npos) {
+        while (str.back() == '0')
+            str.pop_back();
+        if (bDropPoint && str.back() == '.')
+            str.pop_back();
+    }
+    return QString::fromStdString(str);
+}
+}
+
+CExpStatic::CExpStatic(QWidget* pParent)
+    : CODStatic(pParent)
+{
+    m_fontSmall.CreateFont(QStringLiteral("Tahoma"), 10, Gdi::FW_NORMAL);
+    m_penGrid.CreatePen(Gdi::PS_DOT, 0, QColor(0, 0, 0));
+    m_penCurve.CreatePen(Gdi::PS_SOLID, 2, QColor(255, 0, 0));
+}
+
+CExpStatic::~CExpStatic() = default;
+
+void CExpStatic::SetCurve(double dStart, double dEnd, double dNonlinearity)
+{
+    m_Curve.Set(dStart, dEnd, dNonlinearity);
+    m_Curve.GetDistribution(m_nValues);
+}
+
+void CExpStatic::DrawItem(CDeviceContext& dc, const QRect& rcItem)
+{
+    const QColor crBack = dc.GetBkColor();
+    dc.FillSolidRect(rcItem, crBack);
+    if (m_nDisplayMode == 1)
+        DrawHistogram(dc, rcItem);
+    else if (m_nDisplayMode == 0)
+        DrawCurve(dc, 10, 3, rcItem.width() - 1, rcItem.height() - 10, crBack);
+}
+
+void CExpStatic::DrawHistogram(CDeviceContext& dc, const QRect& rc)
+{
+    int nMax = 0;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        nMax = std::max(nMax, m_nValues[nLevel]);
+    const int nUsable = rc.height() - 20;
+    const double dScale = nMax > 0 ? static_cast<double>(nUsable) / nMax : 0.0;
+
+    const int nWidth = rc.width();
+    const int nBarWidth = (nWidth - 27) / 10;
+    const int nMargin = ((nWidth - 27) % 10) / 2;
+
+    dc.SetTextAlign(Gdi::TA_CENTER);
+    const int nBase = rc.top() + rc.height() - 10;
+    int x = rc.left() + nMargin;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
+        const int nHeight = HistogramBarHeight(m_nValues[nLevel] * dScale + 0.5);
+        dc.FillRect(x, nBase - nHeight, x + nBarWidth, nBase, m_brushBar);
+        dc.SelectObject(&m_fontLevel);
+        dc.TextOut(x + nBarWidth / 2, nBase, QString::number(nLevel));
+        // The value's share of the 1000 samples, in percent.
+        dc.SelectObject(&m_fontSmall);
+        dc.TextOut(x + nBarWidth / 2, nBase - nHeight - 10, FormatSignificant(m_nValues[nLevel] * 0.1, 3, true));
+        x += nBarWidth + 3;
+    }
+}
+
+void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, const QColor& crBack)
+{
+    // A control too small for its margins shows only its background.
+    if (nRight <= nLeft || nBottom <= nTop)
+        return;
+
+    const double dYUnit = (nBottom - nTop) * 0.1;
+    const double dXUnit = (nRight - nLeft) * 0.125;
+    auto LevelY = [&](int nLevel) { return nBottom - static_cast<int>(nLevel * dYUnit); };
+    auto DivisionX = [&](int k) { return nLeft + static_cast<int>(k * dXUnit); };
+    auto ColumnT = [&](int x) { return static_cast<double>(x - nLeft) / (nRight - nLeft); };
+    // The curve's height, kept within the plot. Worked out in floating point:
+    // a value far outside the levels must not pass through an int.
+    auto CurveY = [&](double dValue) {
+        const double dY = nBottom - std::trunc(dValue * dYUnit);
+        if (std::isnan(dY))
+            return nBottom; // no value: with level 1, at the bottom
+        if (dY < nTop)
+            return nTop;
+        if (dY > nBottom)
+            return nBottom;
+        return static_cast<int>(dY);
+    };
+
+    // The staircase of levels, one run of equal tops at a time.
+    int nRunStart = nLeft;
+    int nRunTop = LevelY(m_Curve.GetLevel(ColumnT(nLeft)));
+    for (int x = nLeft + 1; x <= nRight; ++x) {
+        const int nTopHere = LevelY(m_Curve.GetLevel(ColumnT(x)));
+        if (nTopHere != nRunTop) {
+            dc.FillSolidRect(nRunStart, nRunTop, x - nRunStart, nBottom - nRunTop, kStairColor);
+            nRunStart = x;
+            nRunTop = nTopHere;
+        }
+    }
+    dc.FillSolidRect(nRunStart, nRunTop, nRight + 1 - nRunStart, nBottom - nRunTop, kStairColor);
+    // The fills took over the background colour; texts and grid gaps want the control's.
+    dc.SetBkColor(crBack);
+
+    // Axes, with the pen the context starts with.
+    dc.MoveTo(nLeft, nTop);
+    dc.LineTo(nLeft, nBottom);
+    dc.LineTo(nRight, nBottom);
+
+    dc.SelectObject(&m_fontSmall);
+    dc.SetTextAlign(Gdi::TA_BASELINE | Gdi::TA_RIGHT);
+    for (int k = 1; k <= 10; ++k) {
+        const int y = LevelY(k);
+        dc.MoveTo(nLeft - 2, y);
+        dc.LineTo(nLeft, y);
+        dc.TextOut(nLeft - 3, y + 4, QString::number(k));
+    }
+
+    dc.SetTextAlign(Gdi::TA_CENTER);
+    for (int k = 1; k <= 8; ++k) {
+        const int x = DivisionX(k);
+        dc.MoveTo(x, nBottom);
+        dc.LineTo(x, nBottom + 2);
+        if (k % 2 == 0)
+            dc.TextOut(x, nBottom + 2, FormatSignificant(k * 0.125, 2, false));
+    }
+
+    dc.SelectObject(&m_penGrid);
+    for (int k = 1; k <= 10; ++k) {
+        dc.MoveTo(nLeft, LevelY(k));
+        dc.LineTo(nRight, LevelY(k));
+    }
+    for (int k = 1; k <= 8; ++k) {
+        dc.MoveTo(DivisionX(k), nTop);
+        dc.LineTo(DivisionX(k), nBottom);
+    }
+
+    // The exact value, through the steps of the staircase.
+    dc.SelectObject(&m_penCurve);
+    dc.MoveTo(nLeft, CurveY(m_Curve.GetValue(0.0)));
+    for (int x = nLeft; x <= nRight; ++x)
+        dc.LineTo(x, CurveY(m_Curve.GetValue(ColumnT(x))));
+}

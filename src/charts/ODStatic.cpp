@@ -1,0 +1,89 @@
+#include "charts/ODStatic.h"
+
+#include "base/ContactBaseStats.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const QColor kBarColor(36, 36, 196);
+
+// Truncation toward zero of a bar height; a negative value's height is kept
+// small enough for the geometry that follows it to stay in range.
+int BarHeight(double dHeight)
+{
+    return static_cast<int>(std::clamp(std::trunc(dHeight), -1.0e6, 1.0e6));
+}
+}
+
+CODStatic::CODStatic(QWidget* pParent)
+    : QWidget(pParent)
+{
+    m_fontLevel.CreateFont(QStringLiteral("Tahoma"), 12, Gdi::FW_NORMAL);
+    m_brushBar.CreateSolidBrush(kBarColor);
+}
+
+CODStatic::~CODStatic() = default;
+
+void CODStatic::SetLevelValues(const ContactBaseStats& stats)
+{
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        m_nValues[nLevel] = stats.nLevelCount[nLevel];
+}
+
+void CODStatic::DrawItem(CDeviceContext& dc, const QRect& rcItem)
+{
+    dc.FillSolidRect(rcItem, dc.GetBkColor());
+    DrawBars(dc, rcItem);
+}
+
+void CODStatic::DrawBars(CDeviceContext& dc, const QRect& rc)
+{
+    int nMax = 0;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        nMax = std::max(nMax, m_nValues[nLevel]);
+    const int nUsable = rc.height() - 10;
+    // With every value 0 there is nothing to scale: no bars.
+    const double dScale = nMax > 0 ? static_cast<double>(nUsable) / nMax : 0.0;
+
+    const int nWidth = rc.width();
+    const int nBarWidth = (nWidth - 18) / 10;
+    const int nMargin = ((nWidth - 18) % 10) / 2;
+
+    dc.SetTextAlign(Gdi::TA_CENTER);
+    dc.SelectObject(&m_fontLevel);
+    const int nBase = rc.top() + rc.height() - 10;
+    int x = rc.left() + nMargin;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
+        const int nHeight = BarHeight(m_nValues[nLevel] * dScale + 0.5);
+        dc.FillRect(x, nBase - nHeight, x + nBarWidth, nBase, m_brushBar);
+        dc.TextOut(x + nBarWidth / 2, nBase, QString::number(nLevel));
+        x += nBarWidth + 2;
+    }
+}
+
+void CODStatic::paintEvent(QPaintEvent* /*pEvent*/)
+{
+    QPainter painter(this);
+    // The colour the dialog gives its static controls.
+    CDeviceContext dc(painter, palette().color(QPalette::Window));
+    DrawItem(dc, rect());
+}
+
+void CODStatic::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()))
+        emit clicked();
+    QWidget::mousePressEvent(pEvent);
+}
+
+void CODStatic::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    // The second press of a double click is no click of its own, as with a
+    // static control; it must not flip the owner's view back.
+    pEvent->accept();
+}

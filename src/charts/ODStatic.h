@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+#include "platform/GdiBrush.h"
+#include "platform/GdiFont.h"
+
+#include <QWidget>
+
+struct ContactBaseStats;
+
+// Ten whole numbers, one for each level 1 to 10, as a row of bars scaled so
+// that the largest fills the height, with the level number under each bar.
+// Reports a left click (as a notifying static control does); never changes
+// anything by itself.
+class CODStatic : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CODStatic)
+
+public:
+    explicit CODStatic(QWidget* pParent = nullptr);
+    ~CODStatic() override;
+
+    // Takes the description counts of levels 1 to 10. Does not repaint.
+    void SetLevelValues(const ContactBaseStats& stats);
+
+    // Paints the whole control into rcItem (its client area) on dc, whose
+    // background colour is the colour around the control.
+    virtual void DrawItem(CDeviceContext& dc, const QRect& rcItem);
+
+signals:
+    void clicked();
+
+protected:
+    void DrawBars(CDeviceContext& dc, const QRect& rc);
+
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+
+    int m_nValues[11] = {}; // entries 1..10
+    CGdiFont m_fontLevel;
+    CGdiBrush m_brushBar;
+};
