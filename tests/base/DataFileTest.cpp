@@ -1,0 +1,56 @@
+#include "base/DataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+std::vector<std::pair<int, std::string>> ContentLines(std::string_view bytes)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int n) { lines.emplace_back(n, line); });
+    return lines;
+}
+
+using Lines = std::vector<std::pair<int, std::string>>;
+} // namespace
+
+TEST(DataFile, LineRules)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::string bytes;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        { "LF and CR LF give the same value", "Nowak\nWojcik\r\n", { { 1, "Nowak" }, { 2, "Wojcik" } } },
+        { "last line needs no line end", "a\nb", { { 1, "a" }, { 2, "b" } } },
+        { "trailing and leading blanks trimmed", " \t Nowak \v\f\r\n", { { 1, "Nowak" } } },
+        { "inner spaces stay", "Van der Berg\n", { { 1, "Van der Berg" } } },
+        { "blank lines of spaces and tabs skipped", "a\n \t \n\nb\n", { { 1, "a" }, { 4, "b" } } },
+        { "comments, also indented", "# x\n   # y\na # not a comment\n", { { 3, "a # not a comment" } } },
+        { "no-break space 0xA0 is not white space", "\xA0Nowak\xA0\n", { { 1, "\xA0Nowak\xA0" } } },
+        { "Ctrl-Z ends the file", "a\nb\x1A\nc\n", { { 1, "a" }, { 2, "b" } } },
+        { "only Ctrl-Z", "\x1A\x1A", {} },
+        { "NUL ends a line's text", std::string("ab\0cd\n\0e\nf", 10), { { 1, "ab" }, { 3, "f" } } },
+        { "lone CR inside a line stays", "a\rb\n", { { 1, "a\rb" } } },
+        { "empty file", "", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContentLines(c.bytes), c.expected) << c.pszName;
+}
+
+TEST(DataFile, VeryLongLineAndBinaryBytes)
+{
+    std::string bytes(10 * 1024 * 1024, 'x');
+    bytes += "\n";
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    const auto lines = ContentLines(bytes);
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_EQ(lines.front().second.size(), 10u * 1024 * 1024);
+}
