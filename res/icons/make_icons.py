@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Draws the program's icons and writes them as PNG files next to this script.
+
+Plain Python, no imaging library: each icon is a stack of shapes given as
+inside-tests; every pixel is sampled on a fine grid and averaged, which gives
+the edges their anti-aliasing. Run it again after changing a drawing.
+"""
+import math
+import os
+import struct
+import zlib
+
+SAMPLES = 8  # per pixel and axis
+
+
+def hex_colour(text, alpha=255):
+    return (int(text[1:3], 16), int(text[3:5], 16), int(text[5:7], 16), alpha)
+
+
+def render(size, layers):
+    """layers: (colour, inside(x, y)) from bottom to top; returns RGBA rows."""
+    rows = []
+    step = 1.0 / SAMPLES
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SAMPLES):
+                y = py + (sy + 0.5) * step
+                for sx in range(SAMPLES):
+                    x = px + (sx + 0.5) * step
+                    for colour, inside in reversed(layers):
+                        if inside(x, y):
+                            a = colour[3] / 255.0
+                            acc[0] += colour[0] * a
+                            acc[1] += colour[1] * a
+                            acc[2] += colour[2] * a
+                            acc[3] += a
+                            break
+            n = SAMPLES * SAMPLES
+            alpha = acc[3] / n
+            if alpha > 0:
+                rgb = [min(255, round(c / acc[3])) for c in acc[:3]]
+            else:
+                rgb = [0, 0, 0]
+            row += bytes(rgb + [round(alpha * 255)])
+        rows.append(bytes(row))
+    return rows
+
+
+def write_png(path, size, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + row for row in rows)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# Shapes -------------------------------------------------------------------
+
+def disc(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        qx = max(x0 + r - x, 0, x - (x1 - r))
+        qy = max(y0 + r - y, 0, y - (y1 - r))
+        return qx * qx + qy * qy <= r * r
+    return inside
+
+
+def gear(cx, cy, r_body, r_tip, teeth, tooth_width, r_hole=0.0, phase=0.0):
+    """A gear wheel: a ring with teeth of constant width reaching r_tip."""
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        d = math.hypot(dx, dy)
+        if d < r_hole or d > r_tip:
+            return False
+        if d <= r_body:
+            return True
+        angle = math.atan2(dy, dx) - phase
+        sector = 2 * math.pi / teeth
+        nearest = round(angle / sector) * sector
+        # distance from the tooth's centre line
+        off = abs(d * math.sin(angle - nearest))
+        # teeth narrow a little towards the tip
+        t = (d - r_body) / (r_tip - r_body)
+        return off <= tooth_width / 2 * (1.0 - 0.25 * t) and math.cos(angle - nearest) > 0
+    return inside
+
+
+def union(*shapes):
+    return lambda x, y: any(s(x, y) for s in shapes)
+
+
+def intersect(*shapes):
+    return lambda x, y: all(s(x, y) for s in shapes)
+
+
+def polygon(points):
+    def inside(x, y):
+        result = False
+        n = len(points)
+        for i in range(n):
+            x0, y0 = points[i]
+            x1, y1 = points[(i + 1) % n]
+            if (y0 > y) != (y1 > y):
+                if x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                    result = not result
+        return result
+    return inside
+
+
+def arc(cx, cy, r_in, r_out, start_deg, end_deg):
+    """Ring segment counterclockwise from start_deg to end_deg (y up)."""
+    def inside(x, y):
+        dx, dy = x - cx, cy - y
+        d = math.hypot(dx, dy)
+        if d < r_in or d > r_out:
+            return False
+        a = math.degrees(math.atan2(dy, dx)) % 360
+        span = (end_deg - start_deg) % 360
+        return (a - start_deg) % 360 <= span
+    return inside
+
+
+# Icons --------------------------------------------------------------------
+
+STEEL_DARK = hex_colour("#262c33")
+STEEL = hex_colour("#6f7d8c")
+STEEL_LIGHT = hex_colour("#9aa8b6")
+CARD = hex_colour("#f6eed9")
+CARD_EDGE = hex_colour("#5b4a2e")
+INK = hex_colour("#1f3f73")
+LINES = hex_colour("#8a7a5c")
+
+
+def app_icon(size):
+    s = size / 32.0
+    c = size / 2.0
+    layers = [
+        (STEEL_DARK, gear(c, c, 12.2 * s, 15.6 * s, 8, 6.2 * s, phase=math.pi / 8)),
+        (STEEL, gear(c, c, 11.3 * s, 14.6 * s, 8, 4.6 * s, phase=math.pi / 8)),
+        (STEEL_LIGHT, intersect(gear(c, c, 11.3 * s, 14.6 * s, 8, 4.6 * s, phase=math.pi / 8),
+                                lambda x, y: (x - c) + (y - c) < -6.0 * s)),
+        (STEEL_DARK, disc(c, c, 9.2 * s)),
+    ]
+    if size >= 32:
+        # a contact card over the wheel's hub
+        layers += [
+            (CARD_EDGE, rounded_rect(5.0, 9.0, 27.0, 23.0, 2.0)),
+            (CARD, rounded_rect(6.0, 10.0, 26.0, 22.0, 1.3)),
+            (INK, intersect(union(disc(11.5, 13.8, 2.5), ellipse(11.5, 21.0, 4.2, 4.0)),
+                            rect(6.0, 10.0, 26.0, 22.0))),
+            (LINES, rect(17.0, 12.5, 24.0, 13.7)),
+            (LINES, rect(17.0, 15.5, 23.0, 16.7)),
+            (LINES, rect(17.0, 18.5, 24.0, 19.7)),
+        ]
+    else:
+        # too small for a card: the face of the hub shows the person alone
+        layers += [
+            (CARD, disc(c, c, 4.9)),
+            (INK, intersect(union(disc(8.0, 6.9, 1.7), ellipse(8.0, 12.3, 3.3, 3.2)), disc(c, c, 4.9))),
+        ]
+    return layers
+
+
+def reload_icon():
+    green_dark = hex_colour("#1c5a23")
+    green = hex_colour("#35a043")
+    cx = cy = 8.0
+    start, end = 40.0, 100.0  # the gap, counterclockwise from start to end
+    theta = math.radians(end)
+    radial = (math.cos(theta), -math.sin(theta))
+    tangent = (math.sin(theta), math.cos(theta))  # clockwise on screen
+    def head(r_in, r_out, length):
+        p_in = (cx + radial[0] * r_in, cy + radial[1] * r_in)
+        p_out = (cx + radial[0] * r_out, cy + radial[1] * r_out)
+        mid = (r_in + r_out) / 2
+        tip = (cx + radial[0] * mid + tangent[0] * length, cy + radial[1] * mid + tangent[1] * length)
+        return polygon([p_in, p_out, tip])
+    return [
+        (green_dark, union(arc(cx, cy, 3.0, 6.6, end - 2, start + 360 + 4), head(1.3, 8.3, 4.6))),
+        (green, union(arc(cx, cy, 3.8, 5.8, end, start + 360), head(2.4, 7.2, 3.3))),
+    ]
+
+
+def about_icon():
+    return [
+        (hex_colour("#16346b"), disc(8.0, 8.0, 7.6)),
+        (hex_colour("#2f63c4"), disc(8.0, 8.0, 6.6)),
+        (hex_colour("#5b8be0"), intersect(disc(8.0, 8.0, 6.6), disc(6.5, 6.0, 4.0))),
+        (hex_colour("#ffffff"), union(disc(8.0, 4.4, 1.35),
+                                      rect(7.0, 6.6, 9.0, 11.6),
+                                      rect(6.0, 6.6, 9.0, 7.6),
+                                      rect(6.0, 11.0, 10.0, 12.2))),
+    ]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    icons = {
+        "app32.png": (32, app_icon(32)),
+        "app16.png": (16, app_icon(16)),
+        "reload16.png": (16, reload_icon()),
+        "about16.png": (16, about_icon()),
+    }
+    for name, (size, layers) in icons.items():
+        write_png(os.path.join(here, name), size, render(size, layers))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,93 @@
+#include "about/AboutDlg.h"
+
+#include "Credits.h"
+#include "platform/DialogFont.h"
+#include "platform/DialogUnits.h"
+#include "platform/Resources.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace
+{
+constexpr int kIdLinkAuthor = 1047;
+constexpr int kIdLinkCoauthor = 1048;
+constexpr int kIdLinkWebsite = 1049;
+constexpr int kIdLinkManual = 1050;
+
+QLabel* AddStatic(QWidget* pParent, const char* pszName, const QString& strText, int x, int y, int cx, int cy)
+{
+    auto* pLabel = new QLabel(pParent);
+    pLabel->setObjectName(QString::fromLatin1(pszName));
+    pLabel->setTextFormat(Qt::PlainText);
+    pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pLabel->setText(strText);
+    pLabel->setGeometry(DialogUnits::ToPixels(x, y, cx, cy));
+    return pLabel;
+}
+
+void PlaceLink(CStaticLink& link, const QString& strText, int x, int y, int cx, int cy)
+{
+    link.setObjectName(QStringLiteral("link%1").arg(link.GetDlgCtrlID()));
+    link.setText(strText);
+    link.setGeometry(DialogUnits::ToPixels(x, y, cx, cy));
+}
+}
+
+// Without a parent the box belongs to whichever window is active, as a
+// dialog does with its application's main window.
+CAboutDlg::CAboutDlg(QWidget* pParent)
+    : QDialog(pParent ? pParent : QApplication::activeWindow())
+    , m_linkAuthor(this, kIdLinkAuthor)
+    , m_linkCoauthor(this, kIdLinkCoauthor)
+    , m_linkWebsite(this, kIdLinkWebsite)
+    , m_linkManual(this, kIdLinkManual)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("O programie..."));
+    setFont(DialogUnits::DialogFont());
+    setFixedSize(DialogUnits::ToPixels(0, 0, 272, 103).size());
+
+    auto* pIcon = new QLabel(this);
+    pIcon->setObjectName(QStringLiteral("iconApp"));
+    pIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pIcon->setPixmap(Resources::LoadIcon(Resources::kIconApp).pixmap(32, 32));
+    // An icon static takes the size of its icon.
+    pIcon->setGeometry(QRect(DialogUnits::ToPixels(10, 19, 21, 20).topLeft(), QSize(32, 32)));
+
+    AddStatic(this, "labelTitle", QString::fromUtf8(Credits::kTitle), 37, 5, 151, 8);
+
+    auto* pOk = new QPushButton(QStringLiteral("OK"), this);
+    pOk->setObjectName(QStringLiteral("buttonOk"));
+    pOk->setDefault(true);
+    pOk->setGeometry(DialogUnits::ToPixels(108, 85, 55, 14));
+    connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    PlaceLink(m_linkAuthor, QString::fromStdString(Credits::AuthorLine()), 94, 17, 125, 8);
+    PlaceLink(m_linkCoauthor, QString::fromStdString(Credits::CoauthorLine()), 93, 25, 172, 8);
+    PlaceLink(m_linkWebsite, QString::fromUtf8(Credits::kWebsite), 94, 33, 88, 8);
+
+    AddStatic(this, "labelAuthor", QString::fromUtf8("Autor programu:"), 37, 17, 54, 8);
+    AddStatic(this, "labelCoauthor", QString::fromUtf8("Pomysł i dane:"), 37, 25, 48, 8);
+    AddStatic(this, "labelWebsite", QString::fromUtf8("Vantablok:"), 37, 33, 54, 8);
+    QLabel* pNote = AddStatic(this, "labelNote",
+                              QString::fromUtf8("Najnowsza wersja aplikacji zawsze dostępna będzie na stronach "
+                                                "Vantablok. Jeśli masz jakiekolwiek spostrzeżenia czy uwagi "
+                                                "odnośnie programu, to napisz do mnie (Quorvin)."),
+                              7, 45, 258, 26);
+    pNote->setWordWrap(true);
+    AddStatic(this, "labelManual", QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:"), 7,
+              72, 173, 8);
+
+    PlaceLink(m_linkManual, QString::fromUtf8(Credits::kManualFile), 182, 72, 30, 8);
+
+    pOk->setFocus();
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+int CAboutDlg::DoModal()
+{
+    return exec();
+}

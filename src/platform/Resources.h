@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The program's icons and string table, looked up by resource id.
+namespace Resources
+{
+inline constexpr int kIconApp = 128;
+inline constexpr int kIconReload = 138;
+inline constexpr int kIconAbout = 142;
+
+inline constexpr int kStringAboutMenu = 101;
+inline constexpr int kStringAuthorMail = 1047;
+inline constexpr int kStringCoauthorMail = 1048;
+
+// A null icon when nId names no icon.
+QIcon LoadIcon(int nId);
+
+// An empty string when nId names no string.
+QString LoadString(int nId);
+}
