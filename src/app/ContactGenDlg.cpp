@@ -1,0 +1,533 @@
+#include "app/ContactGenDlg.h"
+
+#include "Credits.h"
+#include "about/AboutDlg.h"
+#include "charts/ExpStatic.h"
+#include "charts/ODStatic.h"
+#include "platform/CodePage.h"
+#include "platform/DataExchange.h"
+#include "platform/DialogFont.h"
+#include "platform/DialogUnits.h"
+#include "platform/MsgBox.h"
+#include "platform/ReadOnlyEdit.h"
+#include "platform/Resources.h"
+#include "platform/SpinButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+namespace
+{
+// The About item's command in the window menu.
+constexpr unsigned int kIdmAboutBox = 0x0010;
+
+// The contact base, relative to the working directory.
+constexpr char kDataDirectory[] = "Dane/";
+
+// Texts of the data files and of the report are Windows-1250 bytes.
+QString FromCp1250(const std::string& bytes)
+{
+    QStringDecoder decoder("windows-1250");
+    if (decoder.isValid())
+        return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // A Qt without ICU knows no Windows code pages.
+    return QString::fromStdString(CodePage::Cp1250ToUtf8(bytes));
+}
+
+// Six lines: descriptions, those for men, those for women, male and female
+// first names, surnames.
+QString FormatStats(const ContactBaseStats& stats)
+{
+    char szText[256];
+    std::snprintf(szText, sizeof szText,
+                  "Opis\xF3w: %d\r\nOpis\xF3w M: %d\r\nOpis\xF3w K: %d\r\nImion M: %d\r\nImion K: %d\r\nNazwisk: %d",
+                  stats.nDescriptions, stats.nMaleDescriptions, stats.nFemaleDescriptions, stats.nMaleNames,
+                  stats.nFemaleNames, stats.nSurnames);
+    return FromCp1250(szText);
+}
+
+QString Caption()
+{
+    return QString::fromUtf8(Credits::kTitle) + QStringLiteral(" (by ") + QString::fromUtf8(Credits::kAuthorFirstName)
+        + QLatin1Char(' ') + QString::fromUtf8(Credits::kAuthorSurname) + QStringLiteral(" - ")
+        + QString::fromUtf8(Credits::kAuthorEmail) + QLatin1Char(')');
+}
+
+// Places a control at its layout position, given in dialog units.
+template <typename Widget>
+Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, int nId)
+{
+    pWidget->setGeometry(DialogUnits::ToPixels(x, y, cx, cy));
+    if (nId != -1)
+        pWidget->setObjectName(QString::number(nId));
+    return pWidget;
+}
+
+QLineEdit* MakeNumberEdit(QWidget* pParent)
+{
+    auto* pEdit = new QLineEdit(pParent);
+    pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return pEdit;
+}
+
+CSpinButton* MakeSpin(QWidget* pParent, QLineEdit* pBuddy, int x, int y, int cx, int cy, int nId)
+{
+    auto* pSpin = Place(new CSpinButton(pParent), x, y, cx, cy, nId);
+    pSpin->SetBuddy(pBuddy);
+    return pSpin;
+}
+
+// Labels and frames only decorate: clicks pass through them to the dialog.
+template <typename Widget>
+Widget* Decoration(Widget* pWidget)
+{
+    pWidget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return pWidget;
+}
+
+QLabel* MakeLabel(QWidget* pParent, const char* pszText, int x, int y, int cx, int cy)
+{
+    auto* pLabel = Decoration(new QLabel(QString::fromUtf8(pszText), pParent));
+    pLabel->setTextFormat(Qt::PlainText);
+    pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return Place(pLabel, x, y, cx, cy, -1);
+}
+
+QGroupBox* MakeGroup(QWidget* pParent, const char* pszTitle, int x, int y, int cx, int cy)
+{
+    auto* pGroup = Place(Decoration(new QGroupBox(QString::fromUtf8(pszTitle), pParent)), x, y, cx, cy, -1);
+    pGroup->lower(); // the frames overlap the controls they hold
+    return pGroup;
+}
+}
+
+template <typename Sender, typename Signal, typename... Args>
+void CContactGenDlg::Notify(Sender* pSender, Signal signal, void (CContactGenDlg::*pHandler)(Args...))
+{
+    connect(pSender, signal, this, [this, pHandler](Args... args) {
+        if (!m_bLockNotify)
+            (this->*pHandler)(args...);
+    });
+}
+
+CContactGenDlg::CContactGenDlg(QWidget* pParent)
+    : QDialog(pParent)
+    , m_hIcon(Resources::LoadIcon(Resources::kIconApp))
+{
+    // Fixed size, caption, window menu and minimise box, its own taskbar button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(Caption());
+    setFont(DialogUnits::DialogFont());
+    const QRect rcClient = DialogUnits::ToPixels(0, 0, 414, 252);
+    setFixedSize(rcClient.size());
+    CreateControls();
+}
+
+CContactGenDlg::~CContactGenDlg() = default;
+
+void CContactGenDlg::CreateControls()
+{
+    // Creation order is the tab order.
+    m_comboMode = Place(new QComboBox(this), 6, 10, 108, 84, 1023);
+    // The layout's height includes the drop-down list; the closed box is one line high.
+    m_comboMode->resize(m_comboMode->width(), DialogUnits::ToPixelsY(13));
+    m_editLevel = Place(MakeNumberEdit(this), 78, 24, 36, 12, 1027);
+    m_editLevel->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editLevel));
+    m_editLevel->installEventFilter(this);
+    m_spinLevel = MakeSpin(this, m_editLevel, 102, 24, 11, 12, 1028);
+    m_spinLevel->SetBuddyInt(true);
+    m_checkUseChances
+        = Place(new QCheckBox(QString::fromUtf8("Uwzględniaj 'szanse' z opisów"), this), 6, 37, 108, 8, 1029);
+    m_btnGenerate = Place(new QPushButton(QString::fromUtf8("Generuj kontakty!"), this), 33, 48, 81, 12, 1001);
+    m_btnGenerate->setDefault(true);
+    m_btnReload = Place(new QPushButton(this), 19, 48, 13, 12, 1044);
+
+    m_editSpecialStart = Place(MakeNumberEdit(this), 371, 9, 38, 12, 1019);
+    auto* pSpinSpecialStart = MakeSpin(this, m_editSpecialStart, 397, 9, 11, 12, 1031);
+    m_editSpecialEnd = Place(MakeNumberEdit(this), 371, 22, 38, 12, 1020);
+    auto* pSpinSpecialEnd = MakeSpin(this, m_editSpecialEnd, 397, 22, 11, 12, 1032);
+    m_editSpecialNonlinearity = Place(MakeNumberEdit(this), 371, 35, 38, 12, 1021);
+    auto* pSpinSpecialNonlinearity = MakeSpin(this, m_editSpecialNonlinearity, 397, 35, 11, 12, 1033);
+    m_editReliabilityStart = Place(MakeNumberEdit(this), 371, 136, 38, 12, 1022);
+    auto* pSpinReliabilityStart = MakeSpin(this, m_editReliabilityStart, 397, 135, 11, 12, 1037);
+    m_editReliabilityEnd = Place(MakeNumberEdit(this), 371, 149, 38, 12, 1024);
+    auto* pSpinReliabilityEnd = MakeSpin(this, m_editReliabilityEnd, 397, 148, 11, 12, 1038);
+    m_editReliabilityNonlinearity = Place(MakeNumberEdit(this), 371, 162, 38, 12, 1025);
+    auto* pSpinReliabilityNonlinearity = MakeSpin(this, m_editReliabilityNonlinearity, 397, 162, 11, 12, 1039);
+
+    m_editOutput = Place(new CReadOnlyEdit(this), 0, 66, 294, 186, 1013);
+    m_editOutput->setFocusPolicy(Qt::ClickFocus);
+
+    MakeGroup(this, "Opcje generowania kontaktów", 0, 0, 294, 66);
+    MakeGroup(this, "Zdolność specjalna", 294, 0, 120, 126);
+    MakeLabel(this, "Wartość początkowa:", 300, 11, 70, 8);
+    MakeLabel(this, "Wartość końcowa:", 300, 24, 60, 8);
+    MakeLabel(this, "Nieliniowość:", 300, 37, 42, 8);
+    m_staticStats = Place(Decoration(new QLabel(this)), 125, 10, 53, 49, 1030);
+    m_staticStats->setTextFormat(Qt::PlainText);
+    m_staticStats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MakeGroup(this, "Informacje", 120, 0, 174, 66);
+    MakeLabel(this, "Poziom/Wartość:", 6, 26, 54, 8);
+    m_chartLevels = Place(new CODStatic(this), 186, 7, 102, 56, 1034);
+    MakeGroup(this, "Opisy/poziom zdol. specjalnej", 180, 0, 114, 66);
+    m_chartSpecial = Place(new CExpStatic(this), 300, 50, 108, 72, 1035);
+    MakeGroup(this, "Wiarygodność", 294, 126, 120, 126);
+    m_chartReliability = Place(new CExpStatic(this), 300, 178, 108, 70, 1036);
+    MakeLabel(this, "Wartość początkowa:", 300, 138, 70, 8);
+    MakeLabel(this, "Wartość końcowa:", 300, 151, 60, 8);
+    MakeLabel(this, "Nieliniowość:", 300, 164, 42, 8);
+    m_btnAbout = Place(new QPushButton(this), 6, 48, 13, 12, 1045);
+
+    Notify(m_btnGenerate, &QPushButton::clicked, &CContactGenDlg::OnGenerate);
+    Notify(m_comboMode, &QComboBox::currentIndexChanged, &CContactGenDlg::OnModeChange);
+    Notify(m_editSpecialStart, &QLineEdit::textChanged, &CContactGenDlg::OnChangeSpecialStart);
+    Notify(m_editSpecialEnd, &QLineEdit::textChanged, &CContactGenDlg::OnChangeSpecialEnd);
+    Notify(m_editSpecialNonlinearity, &QLineEdit::textChanged, &CContactGenDlg::OnChangeSpecialNonlinearity);
+    Notify(m_editReliabilityStart, &QLineEdit::textChanged, &CContactGenDlg::OnChangeReliabilityStart);
+    Notify(m_editReliabilityEnd, &QLineEdit::textChanged, &CContactGenDlg::OnChangeReliabilityEnd);
+    Notify(m_editReliabilityNonlinearity, &QLineEdit::textChanged, &CContactGenDlg::OnChangeReliabilityNonlinearity);
+    Notify(pSpinSpecialStart, &CSpinButton::deltaPos, &CContactGenDlg::OnSpinSpecialStart);
+    Notify(pSpinSpecialEnd, &CSpinButton::deltaPos, &CContactGenDlg::OnSpinSpecialEnd);
+    Notify(pSpinSpecialNonlinearity, &CSpinButton::deltaPos, &CContactGenDlg::OnSpinSpecialNonlinearity);
+    Notify(pSpinReliabilityStart, &CSpinButton::deltaPos, &CContactGenDlg::OnSpinReliabilityStart);
+    Notify(pSpinReliabilityEnd, &CSpinButton::deltaPos, &CContactGenDlg::OnSpinReliabilityEnd);
+    Notify(pSpinReliabilityNonlinearity, &CSpinButton::deltaPos, &CContactGenDlg::OnSpinReliabilityNonlinearity);
+    Notify(m_chartSpecial, &CExpStatic::clicked, &CContactGenDlg::OnSpecialChartClicked);
+    Notify(m_chartReliability, &CExpStatic::clicked, &CContactGenDlg::OnReliabilityChartClicked);
+    Notify(m_btnReload, &QPushButton::clicked, &CContactGenDlg::OnReload);
+    Notify(m_btnAbout, &QPushButton::clicked, &CContactGenDlg::OnAbout);
+}
+
+int CContactGenDlg::DoModal()
+{
+    if (!InitDialog())
+        return m_nEndResult;
+    return exec();
+}
+
+bool CContactGenDlg::InitDialog()
+{
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        OnInitDialog();
+    }
+    return !m_bEnded;
+}
+
+void CContactGenDlg::OnInitDialog()
+{
+    m_comboMode->addItem(QString::fromUtf8("Powiązania"));
+    m_comboMode->addItem(QString::fromUtf8("Znajomość półświatka"));
+    m_comboMode->addItem(QString::fromUtf8("Konkretna liczba"));
+    UpdateData(false);
+
+    // Window managers keep their window menus to themselves; elsewhere the
+    // About item goes into the dialog's context menu.
+    m_strAboutMenu = Resources::LoadString(Resources::kStringAboutMenu);
+#ifdef Q_OS_WIN
+    if (!m_strAboutMenu.isEmpty()) {
+        if (HMENU hMenu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
+            AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(hMenu, MF_STRING, kIdmAboutBox, reinterpret_cast<LPCWSTR>(m_strAboutMenu.utf16()));
+        }
+    }
+#endif
+
+    setWindowIcon(m_hIcon);
+
+    // A failed load has ended the dialog; the rest still runs but is never shown.
+    LoadContactBase();
+
+    {
+        const QSignalBlocker blocker(m_comboMode);
+        m_comboMode->setCurrentIndex(0);
+    }
+    m_spinLevel->SetRange(1, 10);
+    m_chartSpecial->SetCurve(m_dSpecialStart, m_dSpecialEnd, m_dSpecialNonlinearity);
+    m_chartReliability->SetCurve(m_dReliabilityStart, m_dReliabilityEnd, m_dReliabilityNonlinearity);
+
+    m_btnReload->setIcon(Resources::LoadIcon(Resources::kIconReload));
+    m_btnReload->setIconSize(QSize(16, 16));
+    m_btnAbout->setIcon(Resources::LoadIcon(Resources::kIconAbout));
+    m_btnAbout->setIconSize(QSize(16, 16));
+
+    m_comboMode->setFocus(Qt::OtherFocusReason);
+}
+
+bool CContactGenDlg::UpdateData(bool bSaveAndValidate)
+{
+    // Writing a field fires its change notification: those are not the user's.
+    const bool bLocked = m_bLockNotify;
+    m_bLockNotify = true;
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(dx);
+    m_bLockNotify = bLocked;
+    return !dx.HasFailed();
+}
+
+void CContactGenDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.Text(m_editOutput, m_strOutput);
+    dx.Text(m_editSpecialStart, m_dSpecialStart);
+    dx.Text(m_editSpecialEnd, m_dSpecialEnd);
+    dx.Text(m_editSpecialNonlinearity, m_dSpecialNonlinearity);
+    dx.Text(m_editLevel, m_nLevel);
+    dx.Text(m_editReliabilityStart, m_dReliabilityStart);
+    dx.Text(m_editReliabilityEnd, m_dReliabilityEnd);
+    dx.Text(m_editReliabilityNonlinearity, m_dReliabilityNonlinearity);
+    dx.Check(m_checkUseChances, m_bUseChances);
+}
+
+bool CContactGenDlg::LoadContactBase()
+{
+    if (m_Generator.LoadBase(kDataDirectory) != 0) {
+        MsgBox::Show(this, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"),
+                     QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
+        EndDialog(QDialog::Accepted);
+        return false;
+    }
+    ContactBaseStats stats;
+    m_Generator.GetStats(stats);
+    QString strStats = FormatStats(stats);
+    strStats.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_staticStats->setText(strStats);
+    m_chartLevels->SetLevelValues(stats);
+    m_chartLevels->update();
+    return true;
+}
+
+void CContactGenDlg::EndDialog(int nResult)
+{
+    m_bEnded = true;
+    m_nEndResult = nResult;
+    done(nResult);
+}
+
+void CContactGenDlg::OnSysCommand(unsigned int nID)
+{
+    if ((nID & 0xFFF0) == kIdmAboutBox)
+        OnAbout();
+}
+
+void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (m_strAboutMenu.isEmpty()) {
+        QDialog::contextMenuEvent(pEvent);
+        return;
+    }
+    QMenu menu(this);
+    menu.addSeparator();
+    QAction* pAbout = menu.addAction(m_strAboutMenu);
+    if (menu.exec(pEvent->globalPos()) == pAbout)
+        OnSysCommand(kIdmAboutBox);
+}
+
+#ifdef Q_OS_WIN
+bool CContactGenDlg::nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult)
+{
+    const MSG* pMsg = static_cast<const MSG*>(pMessage);
+    if (pMsg->message == WM_SYSCOMMAND && (static_cast<unsigned int>(pMsg->wParam) & 0xFFF0) == kIdmAboutBox) {
+        OnSysCommand(static_cast<unsigned int>(pMsg->wParam));
+        *pResult = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, pMessage, pResult);
+}
+#endif
+
+bool CContactGenDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_editLevel && pEvent->type() == QEvent::FocusOut && !m_bLockNotify) {
+        // A popup menu over the field leaves the focus where it is.
+        if (static_cast<QFocusEvent*>(pEvent)->reason() != Qt::PopupFocusReason)
+            OnLevelKillFocus();
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
+void CContactGenDlg::OnGenerate()
+{
+    m_editOutput->SetText(QString());
+    UpdateData(true);
+
+    // Squaring a typed number can leave the int range: such a count asks for as many as there can be.
+    long long nCount = m_nLevel;
+    if (m_comboMode->currentIndex() == 0)
+        nCount *= m_nLevel;
+    nCount = std::clamp<long long>(nCount, 0, INT_MAX);
+
+    m_Generator.SetParams(m_bUseChances, m_dSpecialStart, m_dSpecialEnd, m_dSpecialNonlinearity, m_dReliabilityStart,
+                          m_dReliabilityEnd, m_dReliabilityNonlinearity);
+    // The read above emptied m_strOutput: the report is the whole text.
+    std::string strReport;
+    m_Generator.Generate(static_cast<int>(nCount), strReport);
+    m_strOutput += FromCp1250(strReport);
+    UpdateData(false);
+}
+
+void CContactGenDlg::OnReload()
+{
+    LoadContactBase();
+}
+
+void CContactGenDlg::OnAbout()
+{
+    CAboutDlg dlgAbout(this);
+    dlgAbout.DoModal();
+}
+
+void CContactGenDlg::OnModeChange()
+{
+    const int nMode = m_comboMode->currentIndex();
+    if (nMode == 0 || nMode == 1) {
+        m_spinLevel->SetRange(1, 10);
+    } else if (nMode == 2) {
+        // The range is 16-bit: a larger base still gives its largest bound.
+        const int nDescriptions = m_Generator.IsLoaded() ? m_Generator.GetDescriptionCount() : 0;
+        m_spinLevel->SetRange(1, std::min(nDescriptions, 32767));
+    }
+    OnLevelKillFocus();
+}
+
+void CContactGenDlg::OnLevelKillFocus()
+{
+    int nLower = 0;
+    int nUpper = 0;
+    m_spinLevel->GetRange(nLower, nUpper);
+    int nPos = 0;
+    if (!m_spinLevel->GetPos(nPos))
+        m_spinLevel->SetPos(nUpper);
+    else if (nPos > nUpper)
+        m_spinLevel->SetPos(nUpper);
+    else if (nPos < nLower)
+        m_spinLevel->SetPos(nLower);
+}
+
+void CContactGenDlg::ChangeCurveText(const QLineEdit* pEdit, Curve curve)
+{
+    if (pEdit->text().isEmpty())
+        return;
+    UpdateData(true);
+    RedrawCurve(curve);
+}
+
+void CContactGenDlg::StepCurveValue(double& dValue, int nDelta, Curve curve)
+{
+    UpdateData(true);
+    // Whole tenths, cut toward minus infinity, then nDelta tenths down (up is negative).
+    const double dTenths = std::floor(dValue * 10.0);
+    dValue = (dTenths - nDelta) / 10.0;
+    UpdateData(false);
+    RedrawCurve(curve);
+}
+
+void CContactGenDlg::RedrawCurve(Curve curve)
+{
+    if (curve == Curve::Special) {
+        m_chartSpecial->SetCurve(m_dSpecialStart, m_dSpecialEnd, m_dSpecialNonlinearity);
+        m_chartSpecial->update();
+    } else {
+        m_chartReliability->SetCurve(m_dReliabilityStart, m_dReliabilityEnd, m_dReliabilityNonlinearity);
+        m_chartReliability->update();
+    }
+}
+
+void CContactGenDlg::ToggleDisplayMode(CExpStatic* pChart)
+{
+    pChart->m_nDisplayMode = pChart->m_nDisplayMode == 0 ? 1 : 0;
+    pChart->update();
+}
+
+void CContactGenDlg::OnChangeSpecialStart()
+{
+    ChangeCurveText(m_editSpecialStart, Curve::Special);
+}
+
+void CContactGenDlg::OnChangeSpecialEnd()
+{
+    ChangeCurveText(m_editSpecialEnd, Curve::Special);
+}
+
+void CContactGenDlg::OnChangeSpecialNonlinearity()
+{
+    ChangeCurveText(m_editSpecialNonlinearity, Curve::Special);
+}
+
+void CContactGenDlg::OnChangeReliabilityStart()
+{
+    ChangeCurveText(m_editReliabilityStart, Curve::Reliability);
+}
+
+void CContactGenDlg::OnChangeReliabilityEnd()
+{
+    ChangeCurveText(m_editReliabilityEnd, Curve::Reliability);
+}
+
+void CContactGenDlg::OnChangeReliabilityNonlinearity()
+{
+    ChangeCurveText(m_editReliabilityNonlinearity, Curve::Reliability);
+}
+
+void CContactGenDlg::OnSpinSpecialStart(int nDelta)
+{
+    StepCurveValue(m_dSpecialStart, nDelta, Curve::Special);
+}
+
+void CContactGenDlg::OnSpinSpecialEnd(int nDelta)
+{
+    StepCurveValue(m_dSpecialEnd, nDelta, Curve::Special);
+}
+
+void CContactGenDlg::OnSpinSpecialNonlinearity(int nDelta)
+{
+    StepCurveValue(m_dSpecialNonlinearity, nDelta, Curve::Special);
+}
+
+void CContactGenDlg::OnSpinReliabilityStart(int nDelta)
+{
+    StepCurveValue(m_dReliabilityStart, nDelta, Curve::Reliability);
+}
+
+void CContactGenDlg::OnSpinReliabilityEnd(int nDelta)
+{
+    StepCurveValue(m_dReliabilityEnd, nDelta, Curve::Reliability);
+}
+
+void CContactGenDlg::OnSpinReliabilityNonlinearity(int nDelta)
+{
+    StepCurveValue(m_dReliabilityNonlinearity, nDelta, Curve::Reliability);
+}
+
+void CContactGenDlg::OnSpecialChartClicked()
+{
+    ToggleDisplayMode(m_chartSpecial);
+}
+
+void CContactGenDlg::OnReliabilityChartClicked()
+{
+    ToggleDisplayMode(m_chartReliability);
+}
