@@ -1,0 +1,243 @@
+#include "base/ContactGenerator.h"
+#include "platform/RandomSource.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kShortage = "ZABRAK\xA3O OPIS\xD3W!!!";
+
+struct Curve
+{
+    double dStart = 1, dEnd = 10, dNonlinearity = 2;
+};
+
+// A loaded generator over the given files.
+class GenerateTest : public ::testing::Test
+{
+protected:
+    void Load(std::string_view surnames, std::string_view firstNames, std::string_view descriptions)
+    {
+        m_Dir.WriteBase(surnames, firstNames, descriptions);
+        ASSERT_EQ(m_Generator.LoadBase(m_Dir.Directory().c_str()), 0);
+    }
+
+    std::string Report(int nCount, std::uint32_t nSeed, Curve special = {}, Curve reliability = {}, int bUseChances = 1)
+    {
+        m_Generator.SetParams(bUseChances, special.dStart, special.dEnd, special.dNonlinearity, reliability.dStart,
+                              reliability.dEnd, reliability.dNonlinearity);
+        CRandomSource::Global().Seed(nSeed);
+        std::string report;
+        m_Generator.Generate(nCount, report);
+        return report;
+    }
+
+    std::vector<GeneratedContact> Contacts(int nCount, std::uint32_t nSeed, Curve special = {}, int bUseChances = 1)
+    {
+        m_Generator.SetParams(bUseChances, special.dStart, special.dEnd, special.dNonlinearity, 1, 10, 2);
+        CRandomSource::Global().Seed(nSeed);
+        std::vector<GeneratedContact> contacts;
+        EXPECT_TRUE(m_Generator.Draw(nCount, contacts));
+        return contacts;
+    }
+
+    CTempDataDir m_Dir;
+    CContactGenerator m_Generator;
+};
+
+// n records "Opis <first + i>" with female texts "Opis kobiecy <first + i>".
+std::string ManyDescriptions(int n, const char* pszHeader = "@", int nFirst = 0)
+{
+    std::string text;
+    for (int i = nFirst; i < nFirst + n; ++i)
+        text += std::string(pszHeader) + "\nOpis " + std::to_string(i) + "\nOpis kobiecy " + std::to_string(i) + "\n";
+    return text;
+}
+} // namespace
+
+TEST(RandomSource, IsTheClassicRand)
+{
+    CRandomSource random;
+    random.Seed(1);
+    const int expected[] = { 41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464 };
+    for (int n : expected)
+        EXPECT_EQ(random.Next(), n);
+    EXPECT_EQ(CRandomSource::s_dUnitStep, 1.0 / 32767);
+    random.Seed(0);
+    EXPECT_EQ(random.Next(), 38);
+}
+
+TEST_F(GenerateTest, SeededReportCheckedByHand)
+{
+    Load("Nowak\nMazur\n", "{meskie}\nJan\n{zenskie}\nAnna\n", "@\nOpis A\nOpis A \xBF" "e\xF1ski\n");
+    // Seed 1 gives 41, 18467, 6334, 26500, 19169, 15724:
+    // level 5 (flat curve), position 18467 % 1 = 0, reliability 3 (flat curve), coin 26500/32767 >= 0.5
+    // -> woman with the female text, surname 19169 % 2 = 1 (Mazur), first name 15724 % 1 = 0 (Anna).
+    EXPECT_EQ(Report(1, 1, { 5, 5, 0 }, { 3, 3, 0 }),
+              "----------===[ 1 ]===----------\r\n"
+              "Imi\xEA i nazwisko: Anna Mazur\r\n"
+              "Zdolno\x9C\xE6 Specjalna [5]  Wiarygodno\x9C\xE6 [3]  P\xB3" "e\xE6 [k]\r\n"
+              "Opis A \xBF" "e\xF1ski\r\n\r\n");
+}
+
+TEST_F(GenerateTest, ChanceTakesItsRandomNumberOnlyWhenItApplies)
+{
+    // Seed 1: 41 (level), 18467 (position), 6334 % 100 = 34 (chance test).
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", "@ plec:m szansa:35\nMechanik\n");
+    const auto passes = Contacts(1, 1, { 5, 5, 0 });
+    ASSERT_EQ(passes.size(), 1u); // 35 > 34: passes
+
+    CTempDataDir other;
+    other.WriteBase("Nowak\n", "{meskie}\nJan\n", "@ plec:m szansa:34\nMechanik\n");
+    ASSERT_EQ(m_Generator.LoadBase(other.Directory().c_str()), 0);
+    // 34 <= 34 fails; the next attempt takes 26500 (level), 19169 (position), 15724 % 100 = 24: passes.
+    // Its reliability then comes from 11478, not from the number the first attempt used.
+    const auto retried = Contacts(1, 1, { 5, 5, 0 });
+    ASSERT_EQ(retried.size(), 1u);
+    LevelCurve reliability;
+    reliability.Set(1, 10, 2);
+    EXPECT_EQ(retried[0].nReliability, reliability.GetLevel(11478 * CRandomSource::s_dUnitStep));
+
+    // Chances off: no chance number is taken, so the reliability comes from 6334.
+    const auto noChances = Contacts(1, 1, { 5, 5, 0 }, 0);
+    ASSERT_EQ(noChances.size(), 1u);
+    EXPECT_EQ(noChances[0].nReliability, reliability.GetLevel(6334 * CRandomSource::s_dUnitStep));
+}
+
+TEST_F(GenerateTest, EveryEligibleDescriptionOnceThenTheShortage)
+{
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", ManyDescriptions(30) + ManyDescriptions(5, "@ poziom:3-4", 30));
+    for (std::uint32_t nSeed : { 1u, 2u, 99u }) {
+        const auto contacts = Contacts(50, nSeed);
+        EXPECT_EQ(contacts.size(), 35u);
+        std::set<std::string> texts;
+        for (const GeneratedContact& contact : contacts) {
+            std::string text = contact.pszText;
+            if (text.rfind("Opis kobiecy ", 0) == 0)
+                text = "Opis " + text.substr(13);
+            texts.insert(text);
+        }
+        EXPECT_EQ(texts.size(), 35u) << "a description came twice";
+    }
+    const std::string report = Report(50, 5);
+    EXPECT_EQ(report.substr(report.size() - kShortage.size()), kShortage);
+    EXPECT_NE(report.find("===[ 35 ]==="), std::string::npos);
+    EXPECT_EQ(report.find("===[ 36 ]==="), std::string::npos);
+}
+
+TEST_F(GenerateTest, DrawsThatCanNoLongerSucceedEnd)
+{
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
+         "@ poziom:1-10\nZawsze\n"
+         "@ poziom:7-3\nNigdzie\n"         // eligible by the span test but in no pool
+         "@ poziom:5-5\nPiatka\n"
+         "@ poziom:2-2 szansa:0\nZero\n");  // never passes its chance
+    struct Case
+    {
+        const char* pszName;
+        Curve special;
+        int bUseChances;
+        std::size_t nExpected;
+    };
+    const Case cases[] = {
+        { "start above end: no pool is filled", { 10, 1, 0 }, 1, 0 },
+        { "a range that fits no level, and a chance of 0", { 1, 10, 0 }, 1, 2 },
+        { "chances off: the chance of 0 is drawn too", { 1, 10, 0 }, 0, 3 },
+        { "levels 2..9 are never drawn by this curve", { 1, 1e6, 0 }, 0, 1 },
+        { "only level 5 is drawn", { 5, 5, 0 }, 1, 2 },
+    };
+    for (const Case& c : cases) {
+        const auto contacts = Contacts(4, 3, c.special, c.bUseChances);
+        EXPECT_EQ(contacts.size(), c.nExpected) << c.pszName;
+        m_Generator.SetParams(c.bUseChances, c.special.dStart, c.special.dEnd, c.special.dNonlinearity, 1, 10, 2);
+        std::string report;
+        m_Generator.Generate(4, report);
+        EXPECT_EQ(report.substr(report.size() - kShortage.size()), kShortage) << c.pszName;
+    }
+    // Nothing eligible at all: the shortage note alone.
+    EXPECT_EQ(Report(3, 1, { 10, 1, 0 }), kShortage);
+}
+
+TEST_F(GenerateTest, SexAndFemaleTexts)
+{
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
+         ManyDescriptions(40) + "@ plec:k\nTylko kobieta\nnigdy\n@ plec:m\nTylko mezczyzna\nnigdy\n");
+    std::map<char, int> seen;
+    for (std::uint32_t nSeed = 1; nSeed <= 20; ++nSeed)
+        for (const GeneratedContact& contact : Contacts(42, nSeed)) {
+            const std::string text = contact.pszText;
+            ++seen[contact.cSex];
+            if (text == "Tylko kobieta")
+                EXPECT_EQ(contact.cSex, 'k');
+            else if (text == "Tylko mezczyzna")
+                EXPECT_EQ(contact.cSex, 'm');
+            else if (contact.cSex == 'k')
+                EXPECT_EQ(text.rfind("Opis kobiecy", 0), 0u);
+            else
+                EXPECT_EQ(text.rfind("Opis kobiecy", 0), std::string::npos);
+            EXPECT_NE(text, "nigdy");
+        }
+    EXPECT_GT(seen['m'], 300);
+    EXPECT_GT(seen['k'], 300);
+}
+
+TEST_F(GenerateTest, SortedHighestFirstAndNumberedWithoutGaps)
+{
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", ManyDescriptions(200));
+    const auto contacts = Contacts(60, 11);
+    ASSERT_EQ(contacts.size(), 60u);
+    for (std::size_t i = 1; i < contacts.size(); ++i)
+        EXPECT_GE(contacts[i - 1].nSpecialAbility, contacts[i].nSpecialAbility);
+    const std::string report = Report(60, 11);
+    for (int n = 1; n <= 60; ++n)
+        EXPECT_NE(report.find("===[ " + std::to_string(n) + " ]==="), std::string::npos);
+    EXPECT_EQ(report.find(kShortage), std::string::npos);
+    EXPECT_EQ(Report(60, 11), report) << "the same seed must give the same report";
+}
+
+TEST_F(GenerateTest, CountsOfZeroAndBelowMakeNothing)
+{
+    Load("Nowak\n", "{meskie}\nJan\n", ManyDescriptions(3));
+    EXPECT_EQ(Report(0, 1), "");
+    EXPECT_EQ(Report(-5, 1), "");
+    EXPECT_EQ(Report(INT_MIN, 1), "");
+    const std::string all = Report(INT_MAX, 1);
+    EXPECT_EQ(all.substr(all.size() - kShortage.size()), kShortage);
+}
+
+TEST_F(GenerateTest, EmptyNameTablesGiveEmptyNamesAndTheSameDraws)
+{
+    // Texts and levels only: contacts point into the base, which the next load replaces.
+    auto Summary = [this] {
+        std::vector<std::string> summary;
+        for (const GeneratedContact& contact : Contacts(5, 8))
+            summary.push_back(std::string(contact.pszText) + " " + std::to_string(contact.nReliability));
+        return summary;
+    };
+    Load("", "", ManyDescriptions(10));
+    const auto withoutNames = Summary();
+    const std::string report = Report(1, 8, { 5, 5, 0 }, { 3, 3, 0 });
+    EXPECT_NE(report.find("nazwisko:  \r\n"), std::string::npos);
+
+    CTempDataDir named;
+    named.WriteBase("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", ManyDescriptions(10));
+    ASSERT_EQ(m_Generator.LoadBase(named.Directory().c_str()), 0);
+    EXPECT_EQ(Summary(), withoutNames);
+}
+
+TEST_F(GenerateTest, FlatSpecialCurveUsesOnlyItsLevel)
+{
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
+         ManyDescriptions(5, "@ poziom:1-4") + ManyDescriptions(5, "@ poziom:5-6") + ManyDescriptions(5, "@ poziom:7-10"));
+    const auto contacts = Contacts(20, 4, { 5, 5, 0 });
+    EXPECT_EQ(contacts.size(), 5u);
+    for (const GeneratedContact& contact : contacts)
+        EXPECT_EQ(contact.nSpecialAbility, 5);
+}
