@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CheckCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/CurveCommand.h"
 #include "cli/GenerateCommand.h"
@@ -53,6 +54,14 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
     pGenerate->add_option("--reliability", strReliability, "Reliability curve START,END,NONLIN (default: 1,10,2)");
     pGenerate->add_option("--encoding", strEncoding, "Output encoding: utf-8 (default) or cp1250")
         ->check(CLI::IsMember({ "utf-8", "cp1250" }));
+    std::string strFormat = "text";
+    std::string strOutput;
+    pGenerate->add_option("--format", strFormat, "Output format: text (default, the report), markdown, json or csv")
+        ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }));
+    pGenerate->add_option("--output", strOutput, "Write to FILE instead of the standard output");
+
+    CLI::App* pCheck = app.add_subcommand("check", "Report what in the data files the loader would not take as written");
+    pCheck->add_option("--data", strData, "Data directory (default: Dane)");
 
     std::string strCurve;
     CLI::App* pCurve = app.add_subcommand("curve", "Show how a curve spreads the ten levels");
@@ -83,6 +92,21 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
             command.m_Special = CurveOrThrow("--special", strSpecial);
             command.m_Reliability = CurveOrThrow("--reliability", strReliability);
             command.m_bCp1250 = strEncoding == "cp1250";
+            command.m_format = strFormat == "markdown" ? CGenerateCommand::Format::Markdown
+                : strFormat == "json"                  ? CGenerateCommand::Format::Json
+                : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
+                                                       : CGenerateCommand::Format::Text;
+            if (command.m_bCp1250 && command.m_format != CGenerateCommand::Format::Text)
+                throw CBadArgument("--encoding: only the text format can be written in cp1250; " + strFormat
+                                   + " is always UTF-8");
+            if (pGenerate->count("--output") > 0 && strOutput.empty())
+                throw CBadArgument("--output: the file name is empty");
+            command.m_strOutput = strOutput;
+            return command.Run(out, err);
+        }
+        if (pCheck->parsed()) {
+            CCheckCommand command;
+            command.m_strData = strData;
             return command.Run(out, err);
         }
         CCurveCommand command;

@@ -1,11 +1,15 @@
 #include "cli/GenerateCommand.h"
 
 #include "base/ContactGenerator.h"
+#include "cli/AtomicFile.h"
 #include "cli/LoadMessage.h"
+#include "cli/ReportExport.h"
+#include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
 #include "platform/RandomSource.h"
 
 #include <ostream>
+#include <vector>
 
 int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
 {
@@ -18,9 +22,45 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
         CRandomSource::Global().Seed(*m_nSeed);
     generator.SetParams(m_bUseChances ? 1 : 0, m_Special.dStart, m_Special.dEnd, m_Special.dNonlinearity,
                         m_Reliability.dStart, m_Reliability.dEnd, m_Reliability.dNonlinearity);
-    std::string report;
-    generator.Generate(m_nCount, report);
-    out << (m_bCp1250 ? report : CodePage::Cp1250ToUtf8(report));
+
+    // Every format gets the same draw, so one seed gives the same contacts in each.
+    std::vector<GeneratedContact> contacts;
+    generator.Draw(m_nCount, contacts);
+    std::string strResult;
+    switch (m_format) {
+    case Format::Text:
+        CReportWriter::AppendReport(generator, contacts, m_nCount, strResult);
+        if (!m_bCp1250)
+            strResult = CodePage::Cp1250ToUtf8(strResult);
+        break;
+    case Format::Markdown:
+        strResult = CReportExport::Markdown(generator, contacts, m_nCount);
+        break;
+    case Format::Json:
+        strResult = CReportExport::Json(generator, contacts);
+        break;
+    case Format::Csv:
+        strResult = CReportExport::Csv(generator, contacts);
+        break;
+    }
+    // JSON and CSV have no room for the shortage note that the report ends with.
+    if ((m_format == Format::Json || m_format == Format::Csv) && m_nCount > 0
+        && contacts.size() < static_cast<std::size_t>(m_nCount))
+        err << "merovil-cli: only " << contacts.size() << " of " << m_nCount << " contacts could be made\n";
+
+    if (!m_strOutput.empty()) {
+        std::string strReason;
+        if (!CAtomicFile::Write(m_strOutput, strResult, strReason)) {
+            err << "merovil-cli: cannot write " << m_strOutput << ": " << strReason << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    out << strResult;
     out.flush();
+    if (!out) {
+        err << "merovil-cli: cannot write the standard output\n";
+        return 1;
+    }
     return 0;
 }

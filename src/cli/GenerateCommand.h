@@ -7,10 +7,13 @@
 #include <optional>
 #include <string>
 
-// merovil-cli generate: one report, exactly as the window shows it.
+// merovil-cli generate: one report, exactly as the window shows it, or the
+// same contacts as Markdown, JSON or CSV.
 class CGenerateCommand final
 {
 public:
+    enum class Format { Text, Markdown, Json, Csv };
+
     std::string m_strData = "Dane";
     int m_nCount = 1;
     std::optional<std::uint32_t> m_nSeed;
@@ -18,6 +21,8 @@ public:
     CliArguments::CurveArgument m_Special;
     CliArguments::CurveArgument m_Reliability;
     bool m_bCp1250 = false;
+    Format m_format = Format::Text;
+    std::string m_strOutput; // empty: standard output
 
     int Run(std::ostream& out, std::ostream& err) const;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/ContactGenerator.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the checker found in the data files: something the loader silently
+// ignores, drops, changes or reads differently from what the author probably
+// meant. None of it makes a load fail.
+enum class DataFindingKind
+{
+    TextBeforeHeader,     // Opis.frd: a text line before the first header
+    HeaderWithoutText,    // Opis.frd: a header that no text line follows
+    ExtraTextLine,        // Opis.frd: a third or later text line of a record
+    NameBeforeSection,    // Imiona.frd: a name before the first section marker
+    UnknownSection,       // Imiona.frd: a section line that is no marker
+    MisspeltTag,          // a tag with a space before its colon or a near-miss name
+    UnreadableTagValue,   // a tag whose value cannot be read
+    SpaceBeforeDash,      // a level tag that loses its upper level
+    LevelOutOfRange,      // a level bound outside 1..10
+    LevelsReversed,       // a lower level above the upper one
+    UnknownSex,           // a sex code other than m, k, n
+    ChanceNeverPasses,    // a chance of 0 or below
+    ChanceAlwaysPasses,   // a chance above 100
+    OctalChance,          // a chance written with a leading 0
+    BytesAfterCtrlZ,      // content after a Ctrl-Z byte
+    NulByte,              // a NUL byte in a line
+    LooksLikeUtf8,        // the file is UTF-8 rather than Windows-1250
+    DuplicateDescription, // the same text as an earlier record
+    DuplicateName,        // the same first name as earlier in the same section
+    DuplicateSurname,     // the same surname as earlier
+    LevelWithoutDescription, // a special-ability level that no description fits
+    EmptyTable,           // no surnames, no names of a sex, or no descriptions
+};
+
+struct DataFinding
+{
+    std::string strPath;     // the file as it was opened
+    int nLine = 0;           // 1-based; 0 for the file as a whole
+    DataFindingKind kind = DataFindingKind::TextBeforeHeader;
+    std::string strMessage;  // English; quoted data stays Windows-1250 bytes
+};
+
+struct DataCheckResult
+{
+    std::vector<DataFinding> findings;  // by file (Nazw, Imiona, Opis), then by line
+    std::vector<LoadFailure> failures;  // files that could not be read
+};
+
+// Reads the three data files with the loader's own line and tag rules and
+// reports what in them the loader would not take as written.
+class CDataChecker final
+{
+public:
+    // pszDirectory ends with a path separator, as for LoadBase.
+    static DataCheckResult Check(const char* pszDirectory);
+
+    // One file's content; strPath only labels the findings.
+    static void CheckSurnames(const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& findings);
+    static void CheckFirstNames(const std::string& strPath, std::string_view bytes,
+                                std::vector<DataFinding>& findings);
+    static void CheckDescriptions(const std::string& strPath, std::string_view bytes,
+                                  std::vector<DataFinding>& findings);
+};

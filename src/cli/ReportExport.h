@@ -1,0 +1,27 @@
+#pragma once
+
+#include "generation/GeneratedContact.h"
+
+#include <string>
+#include <vector>
+
+class CContactGenerator;
+
+// The drawn contacts in formats for other programs, all in UTF-8: Markdown
+// for notes and wikis, JSON for virtual tabletops and scripts, CSV (RFC 4180)
+// for spreadsheets. Contacts are numbered from 1 in the order given.
+class CReportExport final
+{
+public:
+    // The report's labels; the shortage note when fewer than nCount were made.
+    static std::string Markdown(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts,
+                                int nCount);
+    // An array of objects: number, firstName, surname, sex, specialAbility, reliability, text.
+    static std::string Json(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts);
+    // A header row and one row per contact, CR LF line ends.
+    static std::string Csv(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts);
+
+    static std::string JsonString(std::string_view utf8);
+    static std::string CsvField(std::string_view utf8);
+    static std::string MarkdownText(std::string_view utf8);
+};
