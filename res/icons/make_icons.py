@@ -184,21 +184,24 @@ def app_icon(size):
 
 def reload_icon():
     green_dark = hex_colour("#1c5a23")
-    green = hex_colour("#35a043")
+    green = hex_colour("#3aa848")
     cx = cy = 8.0
-    start, end = 40.0, 100.0  # the gap, counterclockwise from start to end
+    start, end = 0.0, 100.0  # the gap, counterclockwise from start to end
     theta = math.radians(end)
     radial = (math.cos(theta), -math.sin(theta))
     tangent = (math.sin(theta), math.cos(theta))  # clockwise on screen
-    def head(r_in, r_out, length):
-        p_in = (cx + radial[0] * r_in, cy + radial[1] * r_in)
-        p_out = (cx + radial[0] * r_out, cy + radial[1] * r_out)
+
+    def head(r_in, r_out, back, length):
         mid = (r_in + r_out) / 2
+        base = (-tangent[0] * back, -tangent[1] * back)
+        p_in = (cx + radial[0] * r_in + base[0], cy + radial[1] * r_in + base[1])
+        p_out = (cx + radial[0] * r_out + base[0], cy + radial[1] * r_out + base[1])
         tip = (cx + radial[0] * mid + tangent[0] * length, cy + radial[1] * mid + tangent[1] * length)
         return polygon([p_in, p_out, tip])
+
     return [
-        (green_dark, union(arc(cx, cy, 3.0, 6.6, end - 2, start + 360 + 4), head(1.3, 8.3, 4.6))),
-        (green, union(arc(cx, cy, 3.8, 5.8, end, start + 360), head(2.4, 7.2, 3.3))),
+        (green_dark, union(arc(cx, cy, 2.9, 6.3, end - 5, start + 360 + 3), head(1.0, 8.4, 0.7, 5.6))),
+        (green, union(arc(cx, cy, 3.7, 5.5, end - 5, start + 360), head(1.9, 7.4, 0.0, 4.4))),
     ]
 
 

@@ -8,12 +8,19 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int kIdLinkAuthor = 1047;
 constexpr int kIdLinkCoauthor = 1048;
 constexpr int kIdLinkWebsite = 1049;
 constexpr int kIdLinkManual = 1050;
+
+// Client area and the left margin of the long texts, in dialog units.
+constexpr int kClientWidth = 272;
+constexpr int kClientHeight = 103;
+constexpr int kMargin = 7;
 
 QLabel* AddStatic(QWidget* pParent, const char* pszName, const QString& strText, int x, int y, int cx, int cy)
 {
@@ -26,11 +33,18 @@ QLabel* AddStatic(QWidget* pParent, const char* pszName, const QString& strText,
     return pLabel;
 }
 
+// A link whose text is wider than its place in the layout grows to the right,
+// up to the dialog's margin, so that no address loses its end.
 void PlaceLink(CStaticLink& link, const QString& strText, int x, int y, int cx, int cy)
 {
     link.setObjectName(QStringLiteral("link%1").arg(link.GetDlgCtrlID()));
     link.setText(strText);
-    link.setGeometry(DialogUnits::ToPixels(x, y, cx, cy));
+    QRect rect = DialogUnits::ToPixels(x, y, cx, cy);
+    const int nRightLimit = DialogUnits::ToPixelsX(kClientWidth - kMargin);
+    const int nTextWidth = link.fontMetrics().horizontalAdvance(strText) + 1;
+    if (nTextWidth > rect.width())
+        rect.setWidth(std::max(rect.width(), std::min(nTextWidth, nRightLimit - rect.left())));
+    link.setGeometry(rect);
 }
 }
 
@@ -47,7 +61,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("O programie..."));
     setFont(DialogUnits::DialogFont());
-    setFixedSize(DialogUnits::ToPixels(0, 0, 272, 103).size());
+    setFixedSize(DialogUnits::ToPixels(0, 0, kClientWidth, kClientHeight).size());
 
     auto* pIcon = new QLabel(this);
     pIcon->setObjectName(QStringLiteral("iconApp"));
@@ -75,10 +89,10 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
                               QString::fromUtf8("Najnowsza wersja aplikacji zawsze dostępna będzie na stronach "
                                                 "Vantablok. Jeśli masz jakiekolwiek spostrzeżenia czy uwagi "
                                                 "odnośnie programu, to napisz do mnie (Quorvin)."),
-                              7, 45, 258, 26);
+                              kMargin, 45, 258, 26);
     pNote->setWordWrap(true);
-    AddStatic(this, "labelManual", QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:"), 7,
-              72, 173, 8);
+    AddStatic(this, "labelManual", QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:"),
+              kMargin, 72, 173, 8);
 
     PlaceLink(m_linkManual, QString::fromUtf8(Credits::kManualFile), 182, 72, 30, 8);
 
