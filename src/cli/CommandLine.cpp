@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -68,6 +69,12 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
     pCurve->add_option("curve", strCurve, "START,END,NONLIN")->required();
 
     try {
+        // CLI11 would only say that a subcommand is required.
+        const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
+        if (argc > 1 && argv[1][0] != '-'
+            && std::none_of(subcommands.begin(), subcommands.end(),
+                            [&](const CLI::App* pCommand) { return pCommand->check_name(argv[1]); }))
+            throw CBadArgument(std::string("'") + argv[1] + "' is not a command: use stats, generate, curve or check");
         // CLI11 takes argv[0] as the program name.
         app.parse(argc, argv);
 
