@@ -118,6 +118,12 @@ QLabel* MakeLabel(QWidget* pParent, const char* pszText, int x, int y, int cx, i
 QGroupBox* MakeGroup(QWidget* pParent, const char* pszTitle, int x, int y, int cx, int cy)
 {
     auto* pGroup = Place(Decoration(new QGroupBox(QString::fromUtf8(pszTitle), pParent)), x, y, cx, cy, -1);
+    // A plain etched frame whose line runs through the middle of the title,
+    // without a fill: the three frames of the top strip overlap.
+    pGroup->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 0px;"
+                                         " margin-top: 6px; }"
+                                         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                         " left: 6px; padding: 0px 1px; top: 0px; }"));
     pGroup->lower(); // the frames overlap the controls they hold
     return pGroup;
 }

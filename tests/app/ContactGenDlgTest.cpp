@@ -1,0 +1,519 @@
+#include "app/ContactGenApp.h"
+#include "app/ContactGenDlg.h"
+#include "base/ContactBaseStats.h"
+#include "charts/ExpStatic.h"
+#include "charts/ODStatic.h"
+#include "platform/CodePage.h"
+#include "platform/MsgBox.h"
+#include "platform/SpinButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct ShownBox
+{
+    QString strText;
+    QString strCaption;
+    MsgBox::Icon icon;
+    bool bOwnerVisible;
+};
+
+// Descriptions for every level, each always taken: nCount of them.
+std::string Descriptions(int nCount)
+{
+    std::string strText;
+    for (int i = 0; i < nCount; ++i)
+        strText += "@poziom:1-10 plec:n\r\nOpis " + std::to_string(i) + "\r\n";
+    return strText;
+}
+
+QImage Render(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+}
+
+class CContactGenDlgTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void StartUpShowsDefaultsAndStatistics();
+    void CountFollowsMode_data();
+    void CountFollowsMode();
+    void CountBeyondIntRangeAsksForAll();
+    void UnreadableFieldKeepsPreviousValue();
+    void NumberAtStartOfFieldIsTaken();
+    void SpinStepsMoveByTenths_data();
+    void SpinStepsMoveByTenths();
+    void SpinStepWithLettersElsewhere();
+    void TypingRedrawsOnlyItsChart();
+    void LevelCheckOnFocusLoss_data();
+    void LevelCheckOnFocusLoss();
+    void LevelSpinStopsAtRange();
+    void ModeTwoRangeFollowsBase();
+    void ModeTwoRangeIsSixteenBit();
+    void ModeTwoWithoutDescriptions();
+    void ChartClicksToggleView();
+    void ReloadUpdatesStatisticsOnly();
+    void FailedReloadEndsDialog();
+    void EnterGeneratesEscapeEnds();
+    void MissingDataEndsProgram();
+
+private:
+    void WriteBase(const std::string& strDescriptions);
+    void OpenDialog();
+    template <typename T> T* Find(const char* pszId) const
+    {
+        T* pWidget = m_pDlg->findChild<T*>(QString::fromLatin1(pszId));
+        if (!pWidget)
+            qFatal("no control %s", pszId);
+        return pWidget;
+    }
+    QLineEdit* Edit(const char* pszId) const { return Find<QLineEdit>(pszId); }
+    QString Report() const { return Find<QPlainTextEdit>("1013")->toPlainText(); }
+    int ContactCount() const { return static_cast<int>(Report().count(QStringLiteral("===["))); }
+    void Generate() const { Find<QPushButton>("1001")->click(); }
+    void LeaveLevelField() const;
+
+    std::unique_ptr<QTemporaryDir> m_pDir;
+    std::unique_ptr<CContactGenDlg> m_pDlg;
+    std::vector<ShownBox> m_boxes;
+    QString m_strOldDir;
+};
+
+void CContactGenDlgTest::init()
+{
+    m_strOldDir = QDir::currentPath();
+    m_pDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_pDir->isValid());
+    QVERIFY(QDir::setCurrent(m_pDir->path()));
+    m_boxes.clear();
+    MsgBox::SetHook([this](QWidget* pOwner, const QString& strText, const QString& strCaption, MsgBox::Icon icon) {
+        m_boxes.push_back({ strText, strCaption, icon, pOwner && pOwner->isVisible() });
+    });
+}
+
+void CContactGenDlgTest::cleanup()
+{
+    m_pDlg.reset();
+    MsgBox::SetHook(nullptr);
+    QDir::setCurrent(m_strOldDir);
+    m_pDir.reset();
+}
+
+void CContactGenDlgTest::WriteBase(const std::string& strDescriptions)
+{
+    QDir(m_pDir->path()).mkpath(QStringLiteral("Dane"));
+    const auto write = [this](const char* pszName, const std::string& strUtf8) {
+        QFile file(m_pDir->filePath(QStringLiteral("Dane/") + QString::fromLatin1(pszName)));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const std::string bytes = CodePage::Utf8ToCp1250(strUtf8);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    };
+    write("Nazw.frd", "Nowak\r\nWójcik\r\nŻółtowski\r\n");
+    write("Imiona.frd", "{meskie}\r\nJan\r\nŁukasz\r\n{zenskie}\r\nAnna\r\n");
+    write("Opis.frd", strDescriptions);
+}
+
+void CContactGenDlgTest::OpenDialog()
+{
+    m_pDlg = std::make_unique<CContactGenDlg>();
+    QVERIFY(m_pDlg->InitDialog());
+    m_pDlg->show();
+    m_pDlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
+}
+
+void CContactGenDlgTest::LeaveLevelField() const
+{
+    Edit("1027")->setFocus();
+    QTRY_VERIFY(Edit("1027")->hasFocus());
+    Edit("1019")->setFocus();
+    QTRY_VERIFY(Edit("1019")->hasFocus());
+}
+
+void CContactGenDlgTest::StartUpShowsDefaultsAndStatistics()
+{
+    WriteBase("@poziom:3-6 plec:k\r\nBarmanka\r\n@plec:m\r\nMechanik\r\n");
+    OpenDialog();
+    QVERIFY(m_boxes.empty());
+    const char* const pszFields[] = { "1019", "1020", "1021", "1022", "1024", "1025", "1027" };
+    const char* const pszValues[] = { "1", "10", "2", "1", "10", "2", "1" };
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(Edit(pszFields[i])->text(), QString::fromLatin1(pszValues[i]));
+    QVERIFY(Find<QCheckBox>("1029")->isChecked());
+    QCOMPARE(Find<QComboBox>("1023")->currentText(), QString::fromUtf8("Powiązania"));
+    QCOMPARE(Find<QComboBox>("1023")->count(), 3);
+    QCOMPARE(Find<QLabel>("1030")->text(),
+             QString::fromUtf8("Opisów: 2\nOpisów M: 1\nOpisów K: 1\nImion M: 2\nImion K: 1\nNazwisk: 3"));
+    QVERIFY(Report().isEmpty());
+    QCOMPARE(m_pDlg->windowTitle(),
+             QString::fromUtf8("Merovil for Ferrodome ver.2.1 RC0 (by Jan Kowalski - quorvin@example.org)"));
+
+    Generate();
+    QCOMPARE(ContactCount(), 1);
+    QVERIFY(Report().contains(QString::fromUtf8("Imię i nazwisko: ")));
+    // A second report replaces the first.
+    Generate();
+    QCOMPARE(ContactCount(), 1);
+}
+
+void CContactGenDlgTest::CountFollowsMode_data()
+{
+    QTest::addColumn<int>("nMode");
+    QTest::addColumn<QString>("strLevel");
+    QTest::addColumn<int>("nContacts");
+    QTest::newRow("connections square the level") << 0 << QStringLiteral("3") << 9;
+    QTest::newRow("underworld takes the level") << 1 << QStringLiteral("3") << 3;
+    QTest::newRow("a given number") << 2 << QStringLiteral("3") << 3;
+}
+
+void CContactGenDlgTest::CountFollowsMode()
+{
+    QFETCH(int, nMode);
+    QFETCH(QString, strLevel);
+    QFETCH(int, nContacts);
+    WriteBase(Descriptions(20));
+    OpenDialog();
+    Find<QComboBox>("1023")->setCurrentIndex(nMode);
+    Edit("1027")->setText(strLevel);
+    Generate();
+    QCOMPARE(ContactCount(), nContacts);
+    QVERIFY(!Report().contains(QString::fromUtf8("ZABRAKŁO")));
+}
+
+void CContactGenDlgTest::CountBeyondIntRangeAsksForAll()
+{
+    WriteBase(Descriptions(5));
+    OpenDialog();
+    // Typed and generated with Enter before the field is checked: the square does not fit an int.
+    Edit("1027")->setFocus();
+    Edit("1027")->setText(QStringLiteral("99999999999"));
+    QTest::keyClick(Edit("1027"), Qt::Key_Return);
+    QCOMPARE(ContactCount(), 5);
+    QVERIFY(Report().endsWith(QString::fromUtf8("ZABRAKŁO OPISÓW!!!")));
+    QVERIFY(m_boxes.empty());
+}
+
+void CContactGenDlgTest::UnreadableFieldKeepsPreviousValue()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    Edit("1020")->setText(QStringLiteral("abc"));
+    Edit("1022")->setText(QStringLiteral("4"));
+    m_boxes.clear();
+    Generate();
+
+    QCOMPARE(m_boxes.size(), size_t(1));
+    QCOMPARE(m_boxes[0].strText, QStringLiteral("Please enter a number."));
+    QCOMPARE(m_boxes[0].strCaption, QCoreApplication::applicationName());
+    QVERIFY(m_boxes[0].icon == MsgBox::Icon::Warning);
+    QVERIFY(Edit("1020")->hasFocus());
+    // The report is made with the previous values, and the fields show them.
+    QCOMPARE(ContactCount(), 1);
+    QCOMPARE(Edit("1020")->text(), QStringLiteral("10"));
+    QCOMPARE(Edit("1022")->text(), QStringLiteral("1")); // after the failed field: not read
+}
+
+void CContactGenDlgTest::NumberAtStartOfFieldIsTaken()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    Edit("1019")->setText(QStringLiteral("2.5x"));
+    Edit("1021")->setText(QStringLiteral("1,5"));
+    Edit("1024")->setText(QStringLiteral("  7e0"));
+    m_boxes.clear();
+    Generate();
+    QVERIFY(m_boxes.empty());
+    QCOMPARE(Edit("1019")->text(), QStringLiteral("2.5"));
+    QCOMPARE(Edit("1021")->text(), QStringLiteral("1"));
+    QCOMPARE(Edit("1024")->text(), QStringLiteral("7"));
+}
+
+void CContactGenDlgTest::SpinStepsMoveByTenths_data()
+{
+    QTest::addColumn<QString>("strStart");
+    QTest::addColumn<bool>("bUp");
+    QTest::addColumn<int>("nSteps");
+    QTest::addColumn<QString>("strEnd");
+    QTest::newRow("1.25 up") << QStringLiteral("1.25") << true << 1 << QStringLiteral("1.3");
+    QTest::newRow("1.25 down") << QStringLiteral("1.25") << false << 1 << QStringLiteral("1.1");
+    QTest::newRow("-0.25 up") << QStringLiteral("-0.25") << true << 1 << QStringLiteral("-0.2");
+    QTest::newRow("-0.25 down") << QStringLiteral("-0.25") << false << 1 << QStringLiteral("-0.4");
+    QTest::newRow("ten up from 1") << QStringLiteral("1") << true << 10 << QStringLiteral("2");
+    QTest::newRow("ten down from 0.5") << QStringLiteral("0.5") << false << 10 << QStringLiteral("-0.5");
+}
+
+void CContactGenDlgTest::SpinStepsMoveByTenths()
+{
+    QFETCH(QString, strStart);
+    QFETCH(bool, bUp);
+    QFETCH(int, nSteps);
+    QFETCH(QString, strEnd);
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    // Keys in the field and clicks on the arrows step alike.
+    QLineEdit* pEdit = Edit("1021");
+    pEdit->setText(strStart);
+    for (int i = 0; i < nSteps; ++i)
+        QTest::keyClick(pEdit, bUp ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(pEdit->text(), strEnd);
+
+    auto* pSpin = Find<CSpinButton>("1039");
+    QLineEdit* pOther = Edit("1025");
+    pOther->setText(strStart);
+    const QPoint ptArrow(pSpin->width() / 2, bUp ? 2 : pSpin->height() - 3);
+    for (int i = 0; i < nSteps; ++i)
+        QTest::mouseClick(pSpin, Qt::LeftButton, Qt::NoModifier, ptArrow);
+    QCOMPARE(pOther->text(), strEnd);
+    QVERIFY(m_boxes.empty());
+}
+
+void CContactGenDlgTest::SpinStepWithLettersElsewhere()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    Edit("1024")->setText(QStringLiteral("xyz"));
+    m_boxes.clear();
+    QTest::keyClick(Edit("1019"), Qt::Key_Up);
+    QCOMPARE(m_boxes.size(), size_t(1));
+    QCOMPARE(m_boxes[0].strText, QStringLiteral("Please enter a number."));
+    QCOMPARE(Edit("1019")->text(), QStringLiteral("1.1"));
+    QCOMPARE(Edit("1024")->text(), QStringLiteral("10"));
+}
+
+void CContactGenDlgTest::TypingRedrawsOnlyItsChart()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    auto* pSpecial = Find<CExpStatic>("1035");
+    auto* pReliability = Find<CExpStatic>("1036");
+    const QImage imgReliability = Render(*pReliability);
+
+    QLineEdit* pEdit = Edit("1019");
+    pEdit->setFocus();
+    pEdit->clear();
+    QTest::keyClicks(pEdit, QStringLiteral("2.5"));
+    QVERIFY(m_boxes.empty());
+
+    CExpStatic expected;
+    expected.resize(pSpecial->size());
+    expected.setFont(pSpecial->font());
+    expected.SetCurve(2.5, 10.0, 2.0);
+    QCOMPARE(Render(*pSpecial), Render(expected));
+    QCOMPARE(Render(*pReliability), imgReliability);
+
+    // An emptied field changes nothing; a lone minus sign cannot be read.
+    pEdit->clear();
+    QCOMPARE(Render(*pSpecial), Render(expected));
+    QTest::keyClicks(pEdit, QStringLiteral("-"));
+    QCOMPARE(m_boxes.size(), size_t(1));
+    QCOMPARE(pEdit->selectedText(), QStringLiteral("-"));
+    QCOMPARE(Render(*pSpecial), Render(expected));
+}
+
+void CContactGenDlgTest::LevelCheckOnFocusLoss_data()
+{
+    QTest::addColumn<int>("nMode");
+    QTest::addColumn<QString>("strTyped");
+    QTest::addColumn<QString>("strAfter");
+    QTest::newRow("zero rises to 1") << 0 << QStringLiteral("0") << QStringLiteral("1");
+    QTest::newRow("empty becomes the top") << 1 << QString() << QStringLiteral("10");
+    QTest::newRow("above the top") << 0 << QStringLiteral("11") << QStringLiteral("10");
+    QTest::newRow("huge") << 1 << QStringLiteral("99999999999999") << QStringLiteral("10");
+    QTest::newRow("inside stays") << 1 << QStringLiteral("7") << QStringLiteral("7");
+    QTest::newRow("leading zeros stay") << 0 << QStringLiteral("007") << QStringLiteral("007");
+}
+
+void CContactGenDlgTest::LevelCheckOnFocusLoss()
+{
+    QFETCH(int, nMode);
+    QFETCH(QString, strTyped);
+    QFETCH(QString, strAfter);
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    Find<QComboBox>("1023")->setCurrentIndex(nMode);
+    QLineEdit* pLevel = Edit("1027");
+    pLevel->setFocus();
+    QTRY_VERIFY(pLevel->hasFocus());
+    pLevel->clear();
+    QTest::keyClicks(pLevel, strTyped + QStringLiteral("x-"));
+    QCOMPARE(pLevel->text(), strTyped); // digits only
+    LeaveLevelField();
+    QCOMPARE(pLevel->text(), strAfter);
+}
+
+void CContactGenDlgTest::LevelSpinStopsAtRange()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    QLineEdit* pLevel = Edit("1027");
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(pLevel, Qt::Key_Up);
+    QCOMPARE(pLevel->text(), QStringLiteral("10"));
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(pLevel, Qt::Key_Down);
+    QCOMPARE(pLevel->text(), QStringLiteral("1"));
+}
+
+void CContactGenDlgTest::ModeTwoRangeFollowsBase()
+{
+    WriteBase(Descriptions(120));
+    OpenDialog();
+    auto* pMode = Find<QComboBox>("1023");
+    QLineEdit* pLevel = Edit("1027");
+    pMode->setCurrentIndex(2);
+    pLevel->setText(QStringLiteral("500"));
+    LeaveLevelField();
+    QCOMPARE(pLevel->text(), QStringLiteral("120"));
+    pMode->setCurrentIndex(1);
+    QCOMPARE(pLevel->text(), QStringLiteral("10"));
+    pMode->setCurrentIndex(0);
+    QCOMPARE(pLevel->text(), QStringLiteral("10"));
+}
+
+void CContactGenDlgTest::ModeTwoRangeIsSixteenBit()
+{
+    WriteBase(Descriptions(40000));
+    OpenDialog();
+    Find<QComboBox>("1023")->setCurrentIndex(2);
+    Edit("1027")->setText(QStringLiteral("40000"));
+    LeaveLevelField();
+    QCOMPARE(Edit("1027")->text(), QStringLiteral("32767"));
+}
+
+void CContactGenDlgTest::ModeTwoWithoutDescriptions()
+{
+    WriteBase("# nothing yet\r\n");
+    OpenDialog();
+    QLineEdit* pLevel = Edit("1027");
+    // The range is 1..0: the top is checked first.
+    Find<QComboBox>("1023")->setCurrentIndex(2);
+    QCOMPARE(pLevel->text(), QStringLiteral("0"));
+    pLevel->setText(QStringLiteral("0"));
+    LeaveLevelField();
+    QCOMPARE(pLevel->text(), QStringLiteral("1"));
+}
+
+void CContactGenDlgTest::ChartClicksToggleView()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    auto* pSpecial = Find<CExpStatic>("1035");
+    auto* pReliability = Find<CExpStatic>("1036");
+    const QImage imgHistogram = Render(*pSpecial);
+    QCOMPARE(pSpecial->m_nDisplayMode, 1);
+
+    QTest::mouseClick(pSpecial, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QCOMPARE(pSpecial->m_nDisplayMode, 0);
+    QCOMPARE(pReliability->m_nDisplayMode, 1);
+    QVERIFY(Render(*pSpecial) != imgHistogram);
+
+    QTest::mouseClick(pSpecial, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QCOMPARE(pSpecial->m_nDisplayMode, 1);
+    QCOMPARE(Render(*pSpecial), imgHistogram);
+    QVERIFY(m_boxes.empty());
+}
+
+void CContactGenDlgTest::ReloadUpdatesStatisticsOnly()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    Find<QComboBox>("1023")->setCurrentIndex(1);
+    Edit("1027")->setText(QStringLiteral("2"));
+    Find<QCheckBox>("1029")->setChecked(false);
+    Edit("1020")->setText(QStringLiteral("8"));
+    Generate();
+    const QString strReport = Report();
+    QCOMPARE(ContactCount(), 2);
+
+    WriteBase(Descriptions(3) + "@poziom:9-10 plec:k\r\nNowa\r\n");
+    Find<QPushButton>("1044")->click();
+
+    QVERIFY(m_boxes.empty());
+    QVERIFY(m_pDlg->isVisible());
+    QCOMPARE(Find<QLabel>("1030")->text(),
+             QString::fromUtf8("Opisów: 4\nOpisów M: 3\nOpisów K: 4\nImion M: 2\nImion K: 1\nNazwisk: 3"));
+    auto* pChart = Find<CODStatic>("1034");
+    CODStatic expected;
+    expected.resize(pChart->size());
+    expected.setFont(pChart->font());
+    ContactBaseStats stats;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        stats.nLevelCount[nLevel] = nLevel >= 9 ? 4 : 3;
+    expected.SetLevelValues(stats);
+    QCOMPARE(Render(*pChart), Render(expected));
+
+    QCOMPARE(Report(), strReport);
+    QCOMPARE(Find<QComboBox>("1023")->currentIndex(), 1);
+    QCOMPARE(Edit("1027")->text(), QStringLiteral("2"));
+    QVERIFY(!Find<QCheckBox>("1029")->isChecked());
+    QCOMPARE(Edit("1020")->text(), QStringLiteral("8"));
+}
+
+void CContactGenDlgTest::FailedReloadEndsDialog()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    QVERIFY(QFile::remove(m_pDir->filePath(QStringLiteral("Dane/Imiona.frd"))));
+    Find<QPushButton>("1044")->click();
+    QCOMPARE(m_boxes.size(), size_t(1));
+    QCOMPARE(m_boxes[0].strText, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"));
+    QCOMPARE(m_boxes[0].strCaption, QString::fromUtf8("Błąd I/O"));
+    QVERIFY(m_boxes[0].icon == MsgBox::Icon::Error);
+    QVERIFY(!m_pDlg->isVisible());
+    QCOMPARE(m_pDlg->result(), int(QDialog::Accepted));
+}
+
+void CContactGenDlgTest::EnterGeneratesEscapeEnds()
+{
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    Edit("1024")->setFocus();
+    QTest::keyClick(Edit("1024"), Qt::Key_Return);
+    QCOMPARE(ContactCount(), 1);
+    QTest::keyClick(Edit("1024"), Qt::Key_Escape);
+    QVERIFY(!m_pDlg->isVisible());
+    QCOMPARE(m_pDlg->result(), int(QDialog::Rejected));
+}
+
+void CContactGenDlgTest::MissingDataEndsProgram()
+{
+    // No Dane in the working directory: the box, with no window shown, and the end.
+    auto* pApp = qobject_cast<CContactGenApp*>(QCoreApplication::instance());
+    QVERIFY(pApp);
+    QVERIFY(!pApp->InitInstance());
+    QCOMPARE(m_boxes.size(), size_t(1));
+    QCOMPARE(m_boxes[0].strText, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"));
+    QCOMPARE(m_boxes[0].strCaption, QString::fromUtf8("Błąd I/O"));
+    QVERIFY(m_boxes[0].icon == MsgBox::Icon::Error);
+    QVERIFY(!m_boxes[0].bOwnerVisible);
+}
+
+int main(int argc, char** argv)
+{
+    CContactGenApp app(argc, argv);
+    CContactGenDlgTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ContactGenDlgTest.moc"
