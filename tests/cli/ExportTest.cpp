@@ -1,0 +1,268 @@
+#include "CliTestSupport.h"
+#include "StrictParsers.h"
+
+#include "base/ContactGenerator.h"
+#include "cli/ReportExport.h"
+#include "platform/CodePage.h"
+#include "platform/RandomSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sys/stat.h>
+
+namespace
+{
+// One contact as every format must carry it, in UTF-8.
+struct Row
+{
+    int nNumber = 0;
+    std::string strFirstName;
+    std::string strSurname;
+    std::string strSex;
+    int nSpecialAbility = 0;
+    int nReliability = 0;
+    std::string strText;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.nNumber << " " << row.strFirstName << " " << row.strSurname << " " << row.strSex << " "
+        << row.nSpecialAbility << " " << row.nReliability << " " << row.strText;
+}
+
+// The contacts that merovil-cli draws for a seed, straight from the generator.
+std::vector<Row> ExpectedRows(const std::string& strDir, std::uint32_t nSeed, int nCount)
+{
+    CContactGenerator generator;
+    EXPECT_EQ(generator.LoadBase((strDir + "/").c_str()), 0);
+    CRandomSource::Global().Seed(nSeed);
+    generator.SetParams(1, 1.0, 10.0, 2.0, 1.0, 10.0, 2.0);
+    std::vector<GeneratedContact> contacts;
+    generator.Draw(nCount, contacts);
+    std::vector<Row> rows;
+    for (const GeneratedContact& contact : contacts)
+        rows.push_back({ static_cast<int>(rows.size()) + 1,
+                         CodePage::Cp1250ToUtf8(generator.GetFirstName(contact.cSex, contact.nFirstNameIndex)),
+                         CodePage::Cp1250ToUtf8(generator.GetSurname(contact.nSurnameIndex)),
+                         CodePage::Cp1250ToUtf8(std::string(1, contact.cSex)), contact.nSpecialAbility,
+                         contact.nReliability, CodePage::Cp1250ToUtf8(contact.pszText) });
+    return rows;
+}
+
+std::vector<Row> RowsFromJson(const std::string& text)
+{
+    const auto value = Strict::CJsonReader::Parse(text);
+    EXPECT_TRUE(value.has_value()) << text;
+    std::vector<Row> rows;
+    if (!value || value->kind != Strict::JsonValue::Kind::Array)
+        return rows;
+    for (const Strict::JsonValue& item : value->items) {
+        EXPECT_EQ(item.kind, Strict::JsonValue::Kind::Object);
+        std::vector<std::string> keys;
+        for (const auto& member : item.members)
+            keys.push_back(member.first);
+        EXPECT_EQ(keys, (std::vector<std::string> { "number", "firstName", "surname", "sex", "specialAbility",
+                                                    "reliability", "text" }));
+        if (item.members.size() != 7)
+            continue;
+        const auto& m = item.members;
+        rows.push_back({ static_cast<int>(m[0].second.dValue), m[1].second.strValue, m[2].second.strValue,
+                         m[3].second.strValue, static_cast<int>(m[4].second.dValue),
+                         static_cast<int>(m[5].second.dValue), m[6].second.strValue });
+    }
+    return rows;
+}
+
+std::vector<Row> RowsFromCsv(const std::string& text)
+{
+    const auto records = Strict::ParseCsv(text);
+    EXPECT_TRUE(records.has_value()) << text;
+    std::vector<Row> rows;
+    if (!records || records->empty())
+        return rows;
+    EXPECT_EQ(records->front(), (std::vector<std::string> { "number", "firstName", "surname", "sex",
+                                                           "specialAbility", "reliability", "text" }));
+    for (std::size_t i = 1; i < records->size(); ++i) {
+        const auto& r = (*records)[i];
+        EXPECT_EQ(r.size(), 7u);
+        if (r.size() == 7)
+            rows.push_back({ std::stoi(r[0]), r[1], r[2], r[3], std::stoi(r[4]), std::stoi(r[5]), r[6] });
+    }
+    return rows;
+}
+
+// Undoes MarkdownText: a backslash before ASCII punctuation is an escape.
+std::string Unescape(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && std::ispunct(static_cast<unsigned char>(text[i + 1])))
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+std::vector<Row> RowsFromMarkdown(const std::string& text)
+{
+    // "## N. first surname", blank, three "- label: value" lines, blank, text, blank.
+    std::vector<std::string> lines;
+    for (std::size_t nStart = 0; nStart < text.size();) {
+        const std::size_t nEnd = text.find('\n', nStart);
+        lines.push_back(text.substr(nStart, nEnd - nStart));
+        nStart = nEnd == std::string::npos ? text.size() : nEnd + 1;
+    }
+    std::vector<Row> rows;
+    const auto value = [](const std::string& line) { return line.substr(line.find(": ") + 2); };
+    for (std::size_t i = 0; i + 7 < lines.size() + 1 && lines[i].starts_with("## "); i += 8) {
+        Row row;
+        const std::string heading = lines[i].substr(3);
+        row.nNumber = std::stoi(heading);
+        row.strFirstName = heading.substr(heading.find(". ") + 2); // first name and surname, checked together
+        EXPECT_EQ(lines[i + 1], "");
+        EXPECT_TRUE(lines[i + 2].starts_with("- Zdolno\xC5\x9B\xC4\x87 Specjalna: "));
+        row.nSpecialAbility = std::stoi(value(lines[i + 2]));
+        row.nReliability = std::stoi(value(lines[i + 3]));
+        row.strSex = Unescape(value(lines[i + 4]));
+        EXPECT_EQ(lines[i + 5], "");
+        // A paragraph must not turn into a heading, list or quote.
+        const std::string& paragraph = lines[i + 6];
+        EXPECT_TRUE(paragraph.empty() || std::string_view("#-+=>").find(paragraph[0]) == std::string_view::npos)
+            << paragraph;
+        row.strText = Unescape(paragraph);
+        EXPECT_EQ(lines[i + 7], "");
+        rows.push_back(row);
+    }
+    return rows;
+}
+} // namespace
+
+TEST(Export, EveryFormatCarriesTheSameContacts)
+{
+    const std::string strDir = DataDir("export");
+    const std::vector<Row> expected = ExpectedRows(strDir, 11, 12);
+    ASSERT_EQ(expected.size(), 10u); // all ten descriptions, and a shortage
+
+    const CliRun json = RunCli({ "generate", "--data", strDir, "--seed", "11", "--count", "12", "--format", "json" });
+    EXPECT_EQ(json.nExit, 0);
+    EXPECT_EQ(json.strErr, "merovil-cli: only 10 of 12 contacts could be made\n");
+    EXPECT_EQ(RowsFromJson(json.strOut), expected);
+    // Control characters inside a text are escaped, never written raw.
+    EXPECT_NE(json.strOut.find("Znak\\u000Bpionowej"), std::string::npos);
+
+    const CliRun csv = RunCli({ "generate", "--data", strDir, "--seed", "11", "--count", "12", "--format", "csv" });
+    EXPECT_EQ(csv.nExit, 0);
+    EXPECT_EQ(RowsFromCsv(csv.strOut), expected);
+
+    const CliRun markdown
+        = RunCli({ "generate", "--data", strDir, "--seed", "11", "--count", "12", "--format", "markdown" });
+    EXPECT_EQ(markdown.nExit, 0);
+    EXPECT_EQ(markdown.strErr, "");
+    std::vector<Row> fromMarkdown = RowsFromMarkdown(markdown.strOut);
+    std::vector<Row> expectedMarkdown = expected;
+    for (std::size_t i = 0; i < expectedMarkdown.size(); ++i) {
+        Row& row = expectedMarkdown[i];
+        row.strFirstName += " " + row.strSurname;
+        row.strSurname.clear();
+        if (i < fromMarkdown.size())
+            fromMarkdown[i].strFirstName = Unescape(fromMarkdown[i].strFirstName);
+        // Control characters other than tab become blanks.
+        for (char& c : row.strText)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+                c = ' ';
+    }
+    EXPECT_EQ(fromMarkdown, expectedMarkdown);
+    EXPECT_TRUE(markdown.strOut.ends_with("\n\n**ZABRAK\xC5\x81O OPIS\xC3\x93W!!!**\n"));
+}
+
+TEST(Export, NoContactsIsStillWellFormed)
+{
+    for (const char* pszCount : { "0", "-3" }) {
+        const CliRun json
+            = RunCli({ "generate", "--data", DataDir("export"), "--count", pszCount, "--format", "json" });
+        EXPECT_EQ(json.strOut, "[]\n");
+        EXPECT_TRUE(Strict::CJsonReader::Parse(json.strOut).has_value());
+        const CliRun csv = RunCli({ "generate", "--data", DataDir("export"), "--count", pszCount, "--format", "csv" });
+        EXPECT_EQ(csv.strOut, "number,firstName,surname,sex,specialAbility,reliability,text\r\n");
+        EXPECT_EQ(json.strErr + csv.strErr, "");
+    }
+}
+
+TEST(Export, EscapesFieldsStrictly)
+{
+    EXPECT_EQ(CReportExport::JsonString("a\"b\\c\x01\x1F\x7F/\xC5\x82"), "\"a\\\"b\\\\c\\u0001\\u001F\x7F/\xC5\x82\"");
+    EXPECT_EQ(CReportExport::CsvField("plain text; fine"), "plain text; fine");
+    EXPECT_EQ(CReportExport::CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(CReportExport::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(CReportExport::CsvField("a\rb"), "\"a\rb\"");
+    EXPECT_EQ(CReportExport::MarkdownText("# a *b* [c](d) <e> 2.5"), "\\# a \\*b\\* \\[c\\](d) \\<e\\> 2.5");
+    EXPECT_EQ(CReportExport::MarkdownText("12. lista"), "12\\. lista");
+    EXPECT_EQ(CReportExport::MarkdownText("- x"), "\\- x");
+    EXPECT_EQ(CReportExport::MarkdownText("a\x0B" "b\rc"), "a b c");
+}
+
+TEST(Export, OutputFileIsWrittenWholeAndReplaced)
+{
+    CTempDir dir;
+    const std::string strFile = (dir.Path() / "kontakty.json").string();
+    dir.Write("kontakty.json", "old content");
+    const CliRun toFile = RunCli({ "generate", "--data", DataDir("export"), "--seed", "3", "--count", "4", "--format",
+                                   "json", "--output", strFile });
+    EXPECT_EQ(toFile.nExit, 0);
+    EXPECT_EQ(toFile.strOut, "");
+    const CliRun toStdout
+        = RunCli({ "generate", "--data", DataDir("export"), "--seed", "3", "--count", "4", "--format", "json" });
+    EXPECT_EQ(ReadFileBytes(strFile), toStdout.strOut);
+
+    // The new file gets the usual mode, not the temporary file's private one.
+    struct stat info {};
+    ASSERT_EQ(::stat(strFile.c_str(), &info), 0);
+    const mode_t nMask = ::umask(0);
+    ::umask(nMask);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~nMask);
+
+    // Nothing else is left in the directory.
+    int nEntries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++nEntries;
+    EXPECT_EQ(nEntries, 1);
+
+    // The text format follows --encoding into the file too.
+    const std::string strText = (dir.Path() / "raport.txt").string();
+    EXPECT_EQ(RunCli({ "generate", "--data", DataDir("worked"), "--seed", "3", "--encoding", "cp1250", "--output",
+                       strText })
+                  .nExit,
+              0);
+    EXPECT_EQ(ReadFileBytes(strText),
+              RunCli({ "generate", "--data", DataDir("worked"), "--seed", "3", "--encoding", "cp1250" }).strOut);
+}
+
+TEST(Export, FailureToWriteIsReportedAndLeavesNothingBehind)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.Path() / "taken");
+    const struct
+    {
+        std::string strTarget;
+        const char* pszReason;
+    } cases[] = {
+        { (dir.Path() / "missing" / "out.csv").string(), "No such file or directory" },
+        { (dir.Path() / "taken").string(), "Is a directory" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strTarget);
+        const CliRun run = RunCli({ "generate", "--data", DataDir("export"), "--format", "csv", "--output",
+                                    c.strTarget });
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(run.strOut, "");
+        EXPECT_EQ(run.strErr, "merovil-cli: cannot write " + c.strTarget + ": " + c.pszReason + "\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "taken"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "taken"));
+    int nEntries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++nEntries;
+    EXPECT_EQ(nEntries, 1); // only "taken": no temporary file survived
+}
