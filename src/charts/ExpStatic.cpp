@@ -1,36 +1,16 @@
 #include "charts/ExpStatic.h"
 
+#include "charts/ChartText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <string>
 
-namespace
-{
+namespace {
 const QColor kStairColor(84, 84, 224);
 
 int HistogramBarHeight(double dHeight)
 {
     return static_cast<int>(std::clamp(std::trunc(dHeight), -1.0e6, 1.0e6));
-}
-
-// d in fixed-point notation with nDigits significant digits, trailing zeros
-// after the point dropped, and the point itself too when bDropPoint is set.
-QString FormatSignificant(double d, int nDigits, bool bDropPoint)
-{
-    int nDecimals = nDigits - 1;
-    if (d != 0.0 && std::isfinite(d))
-        nDecimals = std::max(0, nDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(d)))));
-    char szBuffer[400];
-    std::snprintf(szBuffer, sizeof szBuffer, "%.*f", nDecimals, d);
-    std::string str(szBuffer);
-    if (str.find('.') != std::string::npos) {
-        while (str.back() == '0')
-            str.pop_back();
-        if (bDropPoint && str.back() == '.')
-            str.pop_back();
-    }
-    return QString::fromStdString(str);
 }
 }
 
@@ -82,7 +62,8 @@ void CExpStatic::DrawHistogram(CDeviceContext& dc, const QRect& rc)
         dc.TextOut(x + nBarWidth / 2, nBase, QString::number(nLevel));
         // The value's share of the 1000 samples, in percent.
         dc.SelectObject(&m_fontSmall);
-        dc.TextOut(x + nBarWidth / 2, nBase - nHeight - 10, FormatSignificant(m_nValues[nLevel] * 0.1, 3, true));
+        dc.TextOut(
+            x + nBarWidth / 2, nBase - nHeight - 10, ChartText::FormatSignificant(m_nValues[nLevel] * 0.1, 3, false));
         x += nBarWidth + 3;
     }
 }
@@ -146,7 +127,7 @@ void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, 
         dc.MoveTo(x, nBottom);
         dc.LineTo(x, nBottom + 2);
         if (k % 2 == 0)
-            dc.TextOut(x, nBottom + 2, FormatSignificant(k * 0.125, 2, false));
+            dc.TextOut(x, nBottom + 2, ChartText::FormatSignificant(k * 0.125, 2, true));
     }
 
     dc.SelectObject(&m_penGrid);

@@ -1,8 +1,8 @@
 #include "platform/DeviceContext.h"
 
+#include "platform/GdiBrush.h"
 #include "platform/GdiFont.h"
 #include "platform/GdiPen.h"
-#include "platform/GdiBrush.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 // Coordinates are kept within the 16-bit range of old device contexts, so
 // that line arithmetic cannot overflow and no line takes long to walk.
 constexpr int kCoordLimit = 32767;

@@ -4,8 +4,7 @@
 
 // A solid brush for CDeviceContext. Not valid until made; filling with an
 // invalid brush paints nothing.
-class CGdiBrush final
-{
+class CGdiBrush final {
 public:
     CGdiBrush() = default;
 

@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-namespace
-{
+namespace {
 // Tahoma is rarely installed on Linux, but the copy that Wine ships may be.
 const QString kWineFontDir = QStringLiteral("/usr/share/wine/fonts/");
 
