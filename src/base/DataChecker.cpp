@@ -12,11 +12,65 @@
 
 namespace
 {
-using Findings = std::vector<DataFinding>;
+// The findings of one file. A file that repeats one mistake thousands of
+// times (a generated list, a file in the wrong format) would bury everything
+// else, so each kind is listed s_nListed times and the rest only counted.
+class CFileFindings final
+{
+public:
+    static constexpr int s_nListed = 100;
+
+    explicit CFileFindings(std::vector<DataFinding>& findings) : m_findings(findings), m_nFirst(findings.size()) { }
+    CFileFindings(const CFileFindings&) = delete;
+    CFileFindings& operator=(const CFileFindings&) = delete;
+
+    void Add(const std::string& strPath, int nLine, DataFindingKind kind, std::string strMessage)
+    {
+        Count& count = m_counts[static_cast<std::size_t>(kind)];
+        if (count.nListed < s_nListed) {
+            ++count.nListed;
+            m_findings.push_back(DataFinding { strPath, nLine, kind, std::move(strMessage) });
+        } else if (count.nOmitted++ == 0) {
+            count.strPath = strPath;
+            count.nFirstOmittedLine = nLine;
+        }
+    }
+
+    // Sorts the file's findings by line (file-wide ones, line 0, first) and
+    // adds one line for each kind that was cut short.
+    void Finish()
+    {
+        for (std::size_t nKind = 0; nKind < m_counts.size(); ++nKind) {
+            const Count& count = m_counts[nKind];
+            if (count.nOmitted > 0)
+                m_findings.push_back(DataFinding { count.strPath, count.nFirstOmittedLine,
+                                                   static_cast<DataFindingKind>(nKind),
+                                                   "and " + std::to_string(count.nOmitted)
+                                                       + " more findings like the ones above, not listed" });
+        }
+        std::stable_sort(m_findings.begin() + static_cast<std::ptrdiff_t>(m_nFirst), m_findings.end(),
+                         [](const DataFinding& a, const DataFinding& b) { return a.nLine < b.nLine; });
+    }
+
+private:
+    struct Count
+    {
+        int nListed = 0;
+        long long nOmitted = 0;
+        std::string strPath;
+        int nFirstOmittedLine = 0;
+    };
+
+    std::vector<DataFinding>& m_findings;
+    std::size_t m_nFirst;
+    std::array<Count, static_cast<std::size_t>(DataFindingKind::EmptyTable) + 1> m_counts {};
+};
+
+using Findings = CFileFindings;
 
 void Add(Findings& findings, const std::string& strPath, int nLine, DataFindingKind kind, std::string strMessage)
 {
-    findings.push_back(DataFinding { strPath, nLine, kind, std::move(strMessage) });
+    findings.Add(strPath, nLine, kind, std::move(strMessage));
 }
 
 // Data quoted in a message: long lines are cut, so that one finding stays one
@@ -138,13 +192,6 @@ public:
 private:
     std::unordered_map<std::string_view, int> m_firstLine;
 };
-
-// Sorts what one file added by line; file-wide findings (line 0) come first.
-void SortFrom(Findings& findings, std::size_t nFirst)
-{
-    std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(nFirst), findings.end(),
-                     [](const DataFinding& a, const DataFinding& b) { return a.nLine < b.nLine; });
-}
 
 // Tag spelling. A near miss is a word of at least three letters, followed by
 // optional blanks and ':' or '=', that equals a tag name or is one letter
@@ -342,9 +389,9 @@ void CheckHeader(const std::string& strPath, int nLine, std::string_view header,
 }
 } // namespace
 
-void CDataChecker::CheckSurnames(const std::string& strPath, std::string_view bytes, Findings& findings)
+void CDataChecker::CheckSurnames(const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& all)
 {
-    const std::size_t nFirst = findings.size();
+    CFileFindings findings(all);
     CheckBytes(strPath, bytes, findings);
     CDuplicates surnames;
     int nSurnames = 0;
@@ -356,12 +403,12 @@ void CDataChecker::CheckSurnames(const std::string& strPath, std::string_view by
     });
     if (nSurnames == 0)
         Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no surnames: every contact gets an empty surname");
-    SortFrom(findings, nFirst);
+    findings.Finish();
 }
 
-void CDataChecker::CheckFirstNames(const std::string& strPath, std::string_view bytes, Findings& findings)
+void CDataChecker::CheckFirstNames(const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& all)
 {
-    const std::size_t nFirst = findings.size();
+    CFileFindings findings(all);
     CheckBytes(strPath, bytes, findings);
     enum Section { None, Male, Female };
     Section section = None;
@@ -395,12 +442,12 @@ void CDataChecker::CheckFirstNames(const std::string& strPath, std::string_view 
         Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no male first names: men get an empty first name");
     if (nNames[Female] == 0)
         Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no female first names: women get an empty first name");
-    SortFrom(findings, nFirst);
+    findings.Finish();
 }
 
-void CDataChecker::CheckDescriptions(const std::string& strPath, std::string_view bytes, Findings& findings)
+void CDataChecker::CheckDescriptions(const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& all)
 {
-    const std::size_t nFirst = findings.size();
+    CFileFindings findings(all);
     CheckBytes(strPath, bytes, findings);
 
     enum class State { Outside, AfterHeader, AfterText };
@@ -455,14 +502,14 @@ void CDataChecker::CheckDescriptions(const std::string& strPath, std::string_vie
             Add(findings, strPath, 0, DataFindingKind::LevelWithoutDescription,
                 "no description fits special-ability level " + strLevels);
     }
-    SortFrom(findings, nFirst);
+    findings.Finish();
 }
 
 DataCheckResult CDataChecker::Check(const char* pszDirectory)
 {
     const std::string strDirectory = pszDirectory != nullptr ? pszDirectory : "";
     DataCheckResult result;
-    using CheckFile = void (*)(const std::string&, std::string_view, Findings&);
+    using CheckFile = void (*)(const std::string&, std::string_view, std::vector<DataFinding>&);
     const std::pair<const char*, CheckFile> files[] = {
         { "Nazw.frd", &CDataChecker::CheckSurnames },
         { "Imiona.frd", &CDataChecker::CheckFirstNames },

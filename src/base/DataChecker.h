@@ -32,7 +32,7 @@ enum class DataFindingKind
     DuplicateName,        // the same first name as earlier in the same section
     DuplicateSurname,     // the same surname as earlier
     LevelWithoutDescription, // a special-ability level that no description fits
-    EmptyTable,           // no surnames, no names of a sex, or no descriptions
+    EmptyTable,           // no surnames, no names of a sex, or no descriptions (stays last)
 };
 
 struct DataFinding
@@ -45,7 +45,9 @@ struct DataFinding
 
 struct DataCheckResult
 {
-    std::vector<DataFinding> findings;  // by file (Nazw, Imiona, Opis), then by line
+    // By file (Nazw, Imiona, Opis), then by line. Each kind is listed at most
+    // 100 times per file; one more finding of that kind then counts the rest.
+    std::vector<DataFinding> findings;
     std::vector<LoadFailure> failures;  // files that could not be read
 };
 
