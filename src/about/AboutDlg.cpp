@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 constexpr int kIdLinkAuthor = 1047;
 constexpr int kIdLinkCoauthor = 1048;
 constexpr int kIdLinkWebsite = 1049;
@@ -58,7 +57,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     , m_linkManual(this, kIdLinkManual)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("O programie..."));
     setFont(DialogUnits::DialogFont());
     setFixedSize(DialogUnits::ToPixels(0, 0, kClientWidth, kClientHeight).size());
@@ -86,13 +85,13 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     AddStatic(this, "labelCoauthor", QString::fromUtf8("Pomysł i dane:"), 37, 25, 48, 8);
     AddStatic(this, "labelWebsite", QString::fromUtf8("Vantablok:"), 37, 33, 54, 8);
     QLabel* pNote = AddStatic(this, "labelNote",
-                              QString::fromUtf8("Najnowsza wersja aplikacji zawsze dostępna będzie na stronach "
-                                                "Vantablok. Jeśli masz jakiekolwiek spostrzeżenia czy uwagi "
-                                                "odnośnie programu, to napisz do mnie (Quorvin)."),
-                              kMargin, 45, 258, 26);
+        QString::fromUtf8("Najnowsza wersja aplikacji zawsze dostępna będzie na stronach "
+                          "Vantablok. Jeśli masz jakiekolwiek spostrzeżenia czy uwagi "
+                          "odnośnie programu, to napisz do mnie (Quorvin)."),
+        kMargin, 45, 258, 26);
     pNote->setWordWrap(true);
-    AddStatic(this, "labelManual", QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:"),
-              kMargin, 72, 173, 8);
+    AddStatic(this, "labelManual", QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:"), kMargin,
+        72, 173, 8);
 
     PlaceLink(m_linkManual, QString::fromUtf8(Credits::kManualFile), 182, 72, 30, 8);
 

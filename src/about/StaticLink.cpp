@@ -39,8 +39,7 @@ CStaticLink::~CStaticLink() = default;
 
 const QCursor* CStaticLink::LinkCursor()
 {
-    if (!s_hLinkCursor && !s_bCursorTried)
-    {
+    if (!s_hLinkCursor && !s_bCursorTried) {
         s_bCursorTried = true;
         // Shared by every link for the rest of the run; deliberately never freed.
         s_hLinkCursor = new QCursor(Qt::PointingHandCursor);
@@ -51,13 +50,11 @@ const QCursor* CStaticLink::LinkCursor()
 void CStaticLink::paintEvent(QPaintEvent* pEvent)
 {
     // Anything but plain text (a picture, markup set from outside) paints the ordinary way.
-    if (textFormat() != Qt::PlainText || !pixmap().isNull() || movie())
-    {
+    if (textFormat() != Qt::PlainText || !pixmap().isNull() || movie()) {
         QLabel::paintEvent(pEvent);
         return;
     }
-    if (!m_fontUnderline)
-    {
+    if (!m_fontUnderline) {
         QFont font = this->font();
         font.setUnderline(true);
         m_fontUnderline = font;
@@ -74,15 +71,13 @@ void CStaticLink::paintEvent(QPaintEvent* pEvent)
 
 void CStaticLink::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() != Qt::LeftButton)
-    {
+    if (pEvent->button() != Qt::LeftButton) {
         QLabel::mousePressEvent(pEvent);
         return;
     }
     pEvent->accept();
 
-    if (m_strLink.isEmpty())
-    {
+    if (m_strLink.isEmpty()) {
         const QString strResource = Resources::LoadString(m_nId);
         m_strLink = strResource.isEmpty() ? text() : strResource;
     }
@@ -94,13 +89,10 @@ void CStaticLink::mousePressEvent(QMouseEvent* pEvent)
     const bool bOpened = OpenTarget(m_strLink);
     if (!pSelf)
         return;
-    if (bOpened)
-    {
+    if (bOpened) {
         m_crText = s_crVisited;
         update();
-    }
-    else
-    {
+    } else {
         QApplication::beep();
     }
 }

@@ -13,8 +13,7 @@ class QCursor;
 // opened and purple afterwards, with a hand cursor over its whole rectangle.
 // A left click opens the target: the string-table entry of the control's id,
 // else the text itself.
-class CStaticLink final : public QLabel
-{
+class CStaticLink final : public QLabel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CStaticLink)
 
@@ -24,8 +23,8 @@ public:
 
     // strLink empty: the target is fetched on the first click. bAutoDelete:
     // the object deletes itself once its window is closed.
-    explicit CStaticLink(QWidget* pParent = nullptr, int nId = -1, const QString& strLink = QString(),
-                         bool bAutoDelete = false);
+    explicit CStaticLink(
+        QWidget* pParent = nullptr, int nId = -1, const QString& strLink = QString(), bool bAutoDelete = false);
     ~CStaticLink() override;
 
     int GetDlgCtrlID() const { return m_nId; }

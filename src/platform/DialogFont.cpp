@@ -4,8 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace
-{
+namespace {
 // Tahoma is what the 8-point shell dialog font stands for; Wine ships a
 // metric-compatible copy. Without it DejaVu Sans is the closest face here.
 QString DialogFamily()
@@ -19,8 +18,7 @@ QString DialogFamily()
 }
 }
 
-namespace DialogUnits
-{
+namespace DialogUnits {
 QFont DialogFont()
 {
     // 8 points at 96 dpi is an 11-pixel em; fixed pixels because the dialog

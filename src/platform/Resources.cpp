@@ -13,15 +13,12 @@ static void EnsureResources()
     (void)bDone;
 }
 
-namespace Resources
-{
+namespace Resources {
 QIcon LoadIcon(int nId)
 {
     EnsureResources();
-    switch (nId)
-    {
-    case kIconApp:
-    {
+    switch (nId) {
+    case kIconApp: {
         QIcon icon;
         icon.addFile(QStringLiteral(":/icons/app32.png"), QSize(32, 32));
         icon.addFile(QStringLiteral(":/icons/app16.png"), QSize(16, 16));
@@ -38,8 +35,7 @@ QIcon LoadIcon(int nId)
 
 QString LoadString(int nId)
 {
-    switch (nId)
-    {
+    switch (nId) {
     case kStringAboutMenu:
         return QString::fromUtf8("&O programie...");
     case kStringAuthorMail:

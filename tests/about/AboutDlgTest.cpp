@@ -1,6 +1,6 @@
 #include "about/AboutDlg.h"
-#include "about/StaticLink.h"
 #include "Credits.h"
+#include "about/StaticLink.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -15,8 +15,7 @@
 #include <memory>
 
 // Every URL the links hand to the desktop lands here instead of opening.
-class TestAboutDlg final : public QObject
-{
+class TestAboutDlg final : public QObject {
     Q_OBJECT
 
 public slots:
@@ -44,8 +43,8 @@ private:
     static CStaticLink* Link(const QWidget& dlg, int nId);
     static QPoint RightEdge(const QWidget* pWidget) { return QPoint(pWidget->width() - 2, pWidget->height() / 2); }
 
-    static inline const QStringList s_schemes = {QStringLiteral("mailto"), QStringLiteral("http"),
-                                                 QStringLiteral("https"), QStringLiteral("file")};
+    static inline const QStringList s_schemes
+        = { QStringLiteral("mailto"), QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file") };
     QList<QUrl> m_urls;
     std::unique_ptr<QTemporaryDir> m_pDir;
     QString m_strOldDir;
@@ -110,8 +109,7 @@ void TestAboutDlg::ClickOpensTarget_data()
     QTest::newRow("preset target") << 1049 << QStringLiteral("shown") << QStringLiteral("http://preset.example.org/")
                                    << false << QStringLiteral("http://preset.example.org/");
     // A name that merely looks like a command is a missing file, nothing more.
-    QTest::newRow("not a command") << -1 << QStringLiteral("opis.html; rm -rf ~") << QString() << false
-                                   << QString();
+    QTest::newRow("not a command") << -1 << QStringLiteral("opis.html; rm -rf ~") << QString() << false << QString();
 }
 
 void TestAboutDlg::ClickOpensTarget()
@@ -123,8 +121,7 @@ void TestAboutDlg::ClickOpensTarget()
     QFETCH(QString, strExpected);
 
     QString strFile;
-    if (bFilePresent)
-    {
+    if (bFilePresent) {
         strFile = QDir::current().absoluteFilePath(strText);
         QFile file(strFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -141,13 +138,10 @@ void TestAboutDlg::ClickOpensTarget()
 
     QTest::mouseClick(&link, Qt::LeftButton, Qt::NoModifier, RightEdge(&link));
 
-    if (strExpected.isEmpty())
-    {
+    if (strExpected.isEmpty()) {
         QVERIFY(m_urls.isEmpty());
         QCOMPARE(link.GetTextColor(), CStaticLink::s_crUnvisited);
-    }
-    else
-    {
+    } else {
         QCOMPARE(m_urls.size(), 1);
         QCOMPARE(m_urls.front().toString(), strExpected);
         QCOMPARE(link.GetTextColor(), CStaticLink::s_crVisited);
@@ -180,8 +174,7 @@ void TestAboutDlg::RightButtonDoesNothing()
     QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
 }
 
-namespace
-{
+namespace {
 int CountPixels(const QImage& image, QRgb rgb)
 {
     int nCount = 0;
@@ -215,13 +208,12 @@ void TestAboutDlg::ReopenedBoxIsBlue()
 {
     {
         CAboutDlg dlg;
-        for (int nId : {1047, 1048, 1049})
+        for (int nId : { 1047, 1048, 1049 })
             QTest::mouseClick(Link(dlg, nId), Qt::LeftButton);
         QCOMPARE(Link(dlg, 1047)->GetTextColor(), CStaticLink::s_crVisited);
     }
     CAboutDlg dlg;
-    for (int nId : {1047, 1048, 1049, 1050})
-    {
+    for (int nId : { 1047, 1048, 1049, 1050 }) {
         CStaticLink* pLink = Link(dlg, nId);
         QVERIFY(pLink);
         QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
@@ -283,12 +275,11 @@ void TestAboutDlg::LongLinksStayWhole()
 {
     // Every text fits its control and every control stays inside the box.
     CAboutDlg dlg;
-    for (const QLabel* pLabel : dlg.findChildren<QLabel*>())
-    {
+    for (const QLabel* pLabel : dlg.findChildren<QLabel*>()) {
         if (pLabel->text().isEmpty() || pLabel->wordWrap())
             continue;
-        QVERIFY2(pLabel->fontMetrics().horizontalAdvance(pLabel->text()) <= pLabel->width(),
-                 qPrintable(pLabel->text()));
+        QVERIFY2(
+            pLabel->fontMetrics().horizontalAdvance(pLabel->text()) <= pLabel->width(), qPrintable(pLabel->text()));
         QVERIFY2(dlg.rect().contains(pLabel->geometry()), qPrintable(pLabel->text()));
     }
     // A link that had to grow keeps its place and height.
@@ -303,8 +294,7 @@ void TestAboutDlg::LongLinksStayWhole()
 
 void TestAboutDlg::EscapeAndOkClose()
 {
-    for (const bool bEscape : {true, false})
-    {
+    for (const bool bEscape : { true, false }) {
         CAboutDlg dlg;
         QTimer::singleShot(0, &dlg, [&dlg, bEscape] {
             if (bEscape)

@@ -28,12 +28,9 @@ int main(int argc, char** argv)
         icons.fill(QColor(212, 208, 200));
         QPainter painter(&icons);
         int x = 0;
-        const std::pair<int, int> shown[] = {{Resources::kIconApp, 32},
-                                             {Resources::kIconApp, 16},
-                                             {Resources::kIconReload, 16},
-                                             {Resources::kIconAbout, 16}};
-        for (const auto& [nId, nSize] : shown)
-        {
+        const std::pair<int, int> shown[] = { { Resources::kIconApp, 32 }, { Resources::kIconApp, 16 },
+            { Resources::kIconReload, 16 }, { Resources::kIconAbout, 16 } };
+        for (const auto& [nId, nSize] : shown) {
             const QPixmap pixmap = Resources::LoadIcon(nId).pixmap(nSize, nSize);
             painter.drawImage(QRect(x, 0, nSize * 8, nSize * 8), pixmap.toImage());
             x += nSize * 8 + 10;

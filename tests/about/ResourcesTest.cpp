@@ -1,12 +1,11 @@
+#include "platform/Resources.h"
 #include "Credits.h"
 #include "platform/DialogFont.h"
-#include "platform/Resources.h"
 
 #include <QFontMetrics>
 #include <QTest>
 
-class TestResources final : public QObject
-{
+class TestResources final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -42,11 +41,11 @@ void TestResources::Icons_data()
 {
     QTest::addColumn<int>("nId");
     QTest::addColumn<QList<QSize>>("sizes"); // empty: no such icon
-    QTest::newRow("app") << 128 << QList<QSize>{QSize(32, 32), QSize(16, 16)};
-    QTest::newRow("reload") << 138 << QList<QSize>{QSize(16, 16)};
-    QTest::newRow("about") << 142 << QList<QSize>{QSize(16, 16)};
-    QTest::newRow("string id") << 101 << QList<QSize>{};
-    QTest::newRow("none") << 0 << QList<QSize>{};
+    QTest::newRow("app") << 128 << QList<QSize> { QSize(32, 32), QSize(16, 16) };
+    QTest::newRow("reload") << 138 << QList<QSize> { QSize(16, 16) };
+    QTest::newRow("about") << 142 << QList<QSize> { QSize(16, 16) };
+    QTest::newRow("string id") << 101 << QList<QSize> {};
+    QTest::newRow("none") << 0 << QList<QSize> {};
 }
 
 void TestResources::Icons()
@@ -55,8 +54,7 @@ void TestResources::Icons()
     QFETCH(QList<QSize>, sizes);
     const QIcon icon = Resources::LoadIcon(nId);
     QCOMPARE(icon.isNull(), sizes.isEmpty());
-    for (const QSize& size : sizes)
-    {
+    for (const QSize& size : sizes) {
         QVERIFY(icon.availableSizes().contains(size));
         // Drawn, not blank: some pixels opaque, the corners see-through.
         const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
