@@ -27,6 +27,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -46,14 +47,28 @@ constexpr unsigned int kIdmAboutBox = 0x0010;
 // The contact base, relative to the working directory.
 constexpr char kDataDirectory[] = "Dane/";
 
-// Texts of the data files and of the report are Windows-1250 bytes.
+// Texts of the data files and of the report are Windows-1250 bytes: one
+// character per byte, so a table of the 256 decodes them.
 QString FromCp1250(const std::string& bytes)
 {
-    QStringDecoder decoder("windows-1250");
-    if (decoder.isValid())
-        return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    // A Qt without ICU knows no Windows code pages.
-    return QString::fromStdString(CodePage::Cp1250ToUtf8(bytes));
+    static const std::array<char16_t, 256> s_table = [] {
+        std::array<char16_t, 256> table {};
+        QStringDecoder decoder("windows-1250");
+        for (int i = 0; i < 256; ++i) {
+            const char cByte = static_cast<char>(i);
+            // A Qt without ICU knows no Windows code pages.
+            const QString strChar = decoder.isValid()
+                ? QString(decoder.decode(QByteArrayView(&cByte, 1)))
+                : QString::fromStdString(CodePage::Cp1250ToUtf8(std::string(1, cByte)));
+            table[static_cast<std::size_t>(i)] = strChar.size() == 1 ? strChar.front().unicode() : u'\uFFFD';
+        }
+        return table;
+    }();
+    QString strText(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* pOut = strText.data();
+    for (const char cByte : bytes)
+        *pOut++ = QChar(s_table[static_cast<unsigned char>(cByte)]);
+    return strText;
 }
 
 // Six lines: descriptions, those for men, those for women, male and female
@@ -319,7 +334,7 @@ bool CContactGenDlg::LoadContactBase()
     ContactBaseStats stats;
     m_Generator.GetStats(stats);
     QString strStats = FormatStats(stats);
-    strStats.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    strStats.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // a label breaks lines at LF
     m_staticStats->setText(strStats);
     m_chartLevels->SetLevelValues(stats);
     m_chartLevels->update();
