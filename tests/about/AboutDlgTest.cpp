@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@ private slots:
     void ClickOpensTarget();
     void TargetIsFetchedOnce();
     void RightButtonDoesNothing();
+    void AutoDeleteOnlyWhenAsked();
     void VisitedLinkRepaintsPurple();
     void ReopenedBoxIsBlue();
     void HandCursorOverWholeRectangle();
@@ -172,6 +174,19 @@ void TestAboutDlg::RightButtonDoesNothing()
     QTest::mouseClick(pLink, Qt::MiddleButton);
     QVERIFY(m_urls.isEmpty());
     QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
+}
+
+void TestAboutDlg::AutoDeleteOnlyWhenAsked()
+{
+    QWidget parent;
+    QPointer<CStaticLink> pOwned = new CStaticLink(&parent, -1, QString(), true);
+    CStaticLink member(&parent, -1);
+    pOwned->close();
+    member.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pOwned.isNull());
+    QVERIFY(!member.IsAutoDelete());
+    QCOMPARE(member.parentWidget(), &parent);
 }
 
 namespace {
