@@ -60,17 +60,13 @@ std::vector<Row> RowsFromJson(const std::string& text)
         return rows;
     for (const Strict::JsonValue& item : value->items) {
         EXPECT_EQ(item.kind, Strict::JsonValue::Kind::Object);
-        std::vector<std::string> keys;
-        for (const auto& member : item.members)
-            keys.push_back(member.first);
-        EXPECT_EQ(keys, (std::vector<std::string> { "number", "firstName", "surname", "sex", "specialAbility",
-                                                    "reliability", "text" }));
-        if (item.members.size() != 7)
+        EXPECT_EQ(item.keys, (std::vector<std::string> { "number", "firstName", "surname", "sex", "specialAbility",
+                                                         "reliability", "text" }));
+        if (item.values.size() != 7)
             continue;
-        const auto& m = item.members;
-        rows.push_back({ static_cast<int>(m[0].second.dValue), m[1].second.strValue, m[2].second.strValue,
-                         m[3].second.strValue, static_cast<int>(m[4].second.dValue),
-                         static_cast<int>(m[5].second.dValue), m[6].second.strValue });
+        const auto& v = item.values;
+        rows.push_back({ static_cast<int>(v[0].dValue), v[1].strValue, v[2].strValue, v[3].strValue,
+                         static_cast<int>(v[4].dValue), static_cast<int>(v[5].dValue), v[6].strValue });
     }
     return rows;
 }

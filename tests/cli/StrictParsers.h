@@ -18,7 +18,8 @@ struct JsonValue
     double dValue = 0.0;
     std::string strValue;
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members; // in the order written
+    std::vector<std::string> keys;     // an object's keys, in the order written
+    std::vector<JsonValue> values;     // and their values
 };
 
 class CJsonReader final
@@ -209,11 +210,12 @@ private:
                 SkipSpace();
                 if (!String(strKey) || !Eat(':'))
                     return false;
-                for (const auto& member : value.members)
-                    if (member.first == strKey)
+                for (const std::string& strSeen : value.keys)
+                    if (strSeen == strKey)
                         return false; // duplicate key
-                value.members.emplace_back(strKey, JsonValue {});
-                if (!Value(value.members.back().second, nDepth + 1))
+                value.keys.push_back(strKey);
+                value.values.emplace_back();
+                if (!Value(value.values.back(), nDepth + 1))
                     return false;
             } while (Eat(','));
             return Eat('}');
