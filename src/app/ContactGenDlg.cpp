@@ -12,6 +12,7 @@
 #include "platform/ReadOnlyEdit.h"
 #include "platform/Resources.h"
 #include "platform/SpinButton.h"
+#include "platform/SystemMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,13 +32,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 namespace
 {
@@ -269,14 +263,8 @@ void CContactGenDlg::OnInitDialog()
     // Window managers keep their window menus to themselves; elsewhere the
     // About item goes into the dialog's context menu.
     m_strAboutMenu = Resources::LoadString(Resources::kStringAboutMenu);
-#ifdef Q_OS_WIN
-    if (!m_strAboutMenu.isEmpty()) {
-        if (HMENU hMenu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
-            AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
-            AppendMenuW(hMenu, MF_STRING, kIdmAboutBox, reinterpret_cast<LPCWSTR>(m_strAboutMenu.utf16()));
-        }
-    }
-#endif
+    if (!m_strAboutMenu.isEmpty())
+        SystemMenu::AppendItem(this, kIdmAboutBox, m_strAboutMenu);
 
     setWindowIcon(m_hIcon);
 
@@ -367,18 +355,17 @@ void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
         OnSysCommand(kIdmAboutBox);
 }
 
-#ifdef Q_OS_WIN
 bool CContactGenDlg::nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult)
 {
-    const MSG* pMsg = static_cast<const MSG*>(pMessage);
-    if (pMsg->message == WM_SYSCOMMAND && (static_cast<unsigned int>(pMsg->wParam) & 0xFFF0) == kIdmAboutBox) {
-        OnSysCommand(static_cast<unsigned int>(pMsg->wParam));
+    // Only the About item is ours; move, close and the rest go on to the default handling.
+    const unsigned int nCommand = SystemMenu::CommandOf(eventType, pMessage);
+    if ((nCommand & 0xFFF0) == kIdmAboutBox) {
+        OnSysCommand(nCommand);
         *pResult = 0;
         return true;
     }
     return QDialog::nativeEvent(eventType, pMessage, pResult);
 }
-#endif
 
 bool CContactGenDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
 {

@@ -44,9 +44,7 @@ protected:
     void DoDataExchange(CDataExchange& dx);
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-#ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
-#endif
 
 private:
     void CreateControls();

@@ -1,3 +1,4 @@
+#include "Credits.h"
 #include "app/ContactGenApp.h"
 #include "app/ContactGenDlg.h"
 #include "base/ContactBaseStats.h"
@@ -167,7 +168,9 @@ void CContactGenDlgTest::StartUpShowsDefaultsAndStatistics()
              QString::fromUtf8("Opisów: 2\nOpisów M: 1\nOpisów K: 1\nImion M: 2\nImion K: 1\nNazwisk: 3"));
     QVERIFY(Report().isEmpty());
     QCOMPARE(m_pDlg->windowTitle(),
-             QString::fromUtf8("Merovil for Ferrodome ver.2.1 RC0 (by Jan Kowalski - quorvin@example.org)"));
+             QString::fromUtf8(Credits::kTitle) + QStringLiteral(" (by ") + QString::fromUtf8(Credits::kAuthorFirstName)
+                 + QLatin1Char(' ') + QString::fromUtf8(Credits::kAuthorSurname) + QStringLiteral(" - ")
+                 + QString::fromUtf8(Credits::kAuthorEmail) + QLatin1Char(')'));
 
     Generate();
     QCOMPARE(ContactCount(), 1);
@@ -199,6 +202,11 @@ void CContactGenDlgTest::CountFollowsMode()
     Generate();
     QCOMPARE(ContactCount(), nContacts);
     QVERIFY(!Report().contains(QString::fromUtf8("ZABRAKŁO")));
+    // Each report line is a line of the box, as it is copied.
+    const QStringList lines = Report().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5 * nContacts + 1);
+    QCOMPARE(lines[0], QStringLiteral("----------===[ 1 ]===----------"));
+    QVERIFY(lines[1].startsWith(QString::fromUtf8("Imię i nazwisko: ")));
 }
 
 void CContactGenDlgTest::CountBeyondIntRangeAsksForAll()
