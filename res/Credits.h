@@ -10,15 +10,15 @@ inline constexpr char kTitle[] = "Merovil for Ferrodome ver.2.1 RC0";
 
 inline constexpr char kAuthorFirstName[] = "Jan";
 inline constexpr char kAuthorNickname[] = "Quorvin";
-inline constexpr char kAuthorSurname[] = "Kowalski";
-inline constexpr char kAuthorEmail[] = "quorvin@example.org";
+inline constexpr char kAuthorSurname[] = "Kos";
+inline constexpr char kAuthorEmail[] = "jk@example.org";
 
 inline constexpr char kCoauthorFirstName[] = "Anna";
 inline constexpr char kCoauthorNickname[] = "Vesper";
 inline constexpr char kCoauthorSurname[] = "Nowak";
 inline constexpr char kCoauthorEmail[] = "vesper@example.org";
 
-inline constexpr char kWebsite[] = "https://vantablok.example.org/";
+inline constexpr char kWebsite[] = "https://example.org/";
 
 // The manual, opened from the working directory.
 inline constexpr char kManualFile[] = "opis.html";

@@ -102,8 +102,8 @@ void TestAboutDlg::ClickOpensTarget_data()
     // The string table wins over the text shown.
     QTest::newRow("author") << 1047 << strShown << QString() << false << strAuthorMail;
     QTest::newRow("co-author") << 1048 << QStringLiteral("x") << QString() << false << strCoauthorMail;
-    QTest::newRow("website") << 1049 << QStringLiteral("https://vantablok.example.org/") << QString() << false
-                             << QStringLiteral("https://vantablok.example.org/");
+    QTest::newRow("website") << 1049 << QStringLiteral("https://example.org/") << QString() << false
+                             << QStringLiteral("https://example.org/");
     QTest::newRow("manual missing") << 1050 << QStringLiteral("opis.html") << QString() << false << QString();
     QTest::newRow("manual present") << 1050 << QStringLiteral("opis.html") << QString() << true
                                     << QStringLiteral("FILE");
