@@ -12,8 +12,10 @@
 #include "base/ContactGenerator.h"
 #include "base/DataChecker.h"
 #include "cli/ReportExport.h"
+#include "generation/ReportWriter.h"
 #include "platform/RandomSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -130,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
     CheckExports(generator, contacts, nCount);
 
-    // The text report is Draw plus the report: the same seed gives the same start.
-    CRandomSource::Global().Seed(nSize);
+    // Generate is Draw plus this report; a second draw would only halve the speed.
     std::string report;
-    generator.Generate(nCount, report);
+    CReportWriter::AppendReport(generator, contacts, nCount, report);
     Require(contacts.empty() || report.starts_with("----------===[ 1 ]===----------\r\n"));
+    Require(static_cast<int>(contacts.size()) == std::max(nCount, 0) || report.ends_with(CReportWriter::s_pszShortage));
 
     // The checker reads what the loader reads: its empty tables and empty
     // levels are the loader's.

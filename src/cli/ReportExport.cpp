@@ -8,22 +8,24 @@
 
 namespace
 {
-// One contact's fields, converted to UTF-8 once.
+// One contact's fields, still in Windows-1250: every mark that the formats
+// add or escape is ASCII, which both code pages share, so each export is
+// converted to UTF-8 once, as a whole.
 struct ContactFields
 {
-    std::string strFirstName;
-    std::string strSurname;
-    std::string strSex;
-    std::string strText;
+    std::string_view strFirstName;
+    std::string_view strSurname;
+    std::string_view strSex;
+    std::string_view strText;
 };
 
 ContactFields FieldsOf(const CContactGenerator& generator, const GeneratedContact& contact)
 {
     return ContactFields {
-        CodePage::Cp1250ToUtf8(generator.GetFirstName(contact.cSex, contact.nFirstNameIndex)),
-        CodePage::Cp1250ToUtf8(generator.GetSurname(contact.nSurnameIndex)),
-        CodePage::Cp1250ToUtf8(std::string_view(&contact.cSex, 1)),
-        CodePage::Cp1250ToUtf8(contact.pszText != nullptr ? contact.pszText : ""),
+        generator.GetFirstName(contact.cSex, contact.nFirstNameIndex),
+        generator.GetSurname(contact.nSurnameIndex),
+        std::string_view(&contact.cSex, 1),
+        contact.pszText != nullptr ? std::string_view(contact.pszText) : std::string_view(),
     };
 }
 
@@ -33,10 +35,10 @@ bool IsControl(char c)
 }
 } // namespace
 
-std::string CReportExport::JsonString(std::string_view utf8)
+std::string CReportExport::JsonString(std::string_view text)
 {
     std::string out = "\"";
-    for (const char c : utf8) {
+    for (const char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -51,12 +53,12 @@ std::string CReportExport::JsonString(std::string_view utf8)
     return out + "\"";
 }
 
-std::string CReportExport::CsvField(std::string_view utf8)
+std::string CReportExport::CsvField(std::string_view text)
 {
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(utf8);
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
     std::string out = "\"";
-    for (const char c : utf8) {
+    for (const char c : text) {
         if (c == '"')
             out += '"';
         out += c;
@@ -64,14 +66,14 @@ std::string CReportExport::CsvField(std::string_view utf8)
     return out + "\"";
 }
 
-std::string CReportExport::MarkdownText(std::string_view utf8)
+std::string CReportExport::MarkdownText(std::string_view text)
 {
     // Inline marks are escaped everywhere; a mark that would start a heading,
     // list or quote is escaped only at the start. Control characters, which
     // could break the line, become blanks.
     std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (IsControl(c) && c != '\t') {
             out += ' ';
             continue;
@@ -98,14 +100,14 @@ std::string CReportExport::Markdown(const CContactGenerator& generator, const st
         const ContactFields fields = FieldsOf(generator, contact);
         out += "## " + std::to_string(++nNumber) + ". " + MarkdownText(fields.strFirstName) + " "
             + MarkdownText(fields.strSurname) + "\n\n";
-        out += "- Zdolno\xC5\x9B\xC4\x87 Specjalna: " + std::to_string(contact.nSpecialAbility) + "\n";
-        out += "- Wiarygodno\xC5\x9B\xC4\x87: " + std::to_string(contact.nReliability) + "\n";
-        out += "- P\xC5\x82" "e\xC4\x87: " + MarkdownText(fields.strSex) + "\n\n";
+        out += "- Zdolno\x9C\xE6 Specjalna: " + std::to_string(contact.nSpecialAbility) + "\n";
+        out += "- Wiarygodno\x9C\xE6: " + std::to_string(contact.nReliability) + "\n";
+        out += "- P\xB3" "e\xE6: " + MarkdownText(fields.strSex) + "\n\n";
         out += MarkdownText(fields.strText) + "\n\n";
     }
     if (nCount > 0 && contacts.size() < static_cast<std::size_t>(nCount))
-        out += "**" + CodePage::Cp1250ToUtf8(CReportWriter::s_pszShortage) + "**\n";
-    return out;
+        out += "**" + std::string(CReportWriter::s_pszShortage) + "**\n";
+    return CodePage::Cp1250ToUtf8(out);
 }
 
 std::string CReportExport::Json(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts)
@@ -123,7 +125,7 @@ std::string CReportExport::Json(const CContactGenerator& generator, const std::v
             + ", \"reliability\": " + std::to_string(contact.nReliability) + ", \"text\": " + JsonString(fields.strText)
             + "}";
     }
-    return out + "\n]\n";
+    return CodePage::Cp1250ToUtf8(out + "\n]\n");
 }
 
 std::string CReportExport::Csv(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts)
@@ -136,5 +138,5 @@ std::string CReportExport::Csv(const CContactGenerator& generator, const std::ve
             + CsvField(fields.strSex) + "," + std::to_string(contact.nSpecialAbility) + ","
             + std::to_string(contact.nReliability) + "," + CsvField(fields.strText) + "\r\n";
     }
-    return out;
+    return CodePage::Cp1250ToUtf8(out);
 }

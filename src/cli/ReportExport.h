@@ -21,7 +21,9 @@ public:
     // A header row and one row per contact, CR LF line ends.
     static std::string Csv(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts);
 
-    static std::string JsonString(std::string_view utf8);
-    static std::string CsvField(std::string_view utf8);
-    static std::string MarkdownText(std::string_view utf8);
+    // Escaping of one field. Only ASCII is escaped, so the text may be UTF-8
+    // or Windows-1250.
+    static std::string JsonString(std::string_view text);
+    static std::string CsvField(std::string_view text);
+    static std::string MarkdownText(std::string_view text);
 };
