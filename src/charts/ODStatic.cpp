@@ -75,9 +75,13 @@ void CODStatic::paintEvent(QPaintEvent* /*pEvent*/)
 
 void CODStatic::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()))
-        emit clicked();
-    QWidget::mousePressEvent(pEvent);
+    if (pEvent->button() != Qt::LeftButton || !rect().contains(pEvent->position().toPoint())) {
+        QWidget::mousePressEvent(pEvent);
+        return;
+    }
+    // A static control reports the press itself and keeps it from its parent.
+    pEvent->accept();
+    emit clicked();
 }
 
 void CODStatic::mouseDoubleClickEvent(QMouseEvent* pEvent)

@@ -43,17 +43,17 @@ int main(int argc, char* argv[])
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         stats.nLevelCount[nLevel] = nSample[nLevel];
     bars.SetLevelValues(stats);
-    bOk &= Save(bars, strFolder, QStringLiteral("bars"));
+    bOk &= Save(bars, strFolder, QStringLiteral("chart-bars"));
 
     struct Curve {
         const char* pszName;
         double dStart, dEnd, dNonlinearity;
     };
     const Curve curves[] = {
-        { "curve-default", 1, 10, 2 },
-        { "curve-3-7-1", 3, 7, 1 },
-        { "curve-1-10-minus2", 1, 10, -2 },
-        { "curve-minus5-15-0", -5, 15, 0 },
+        { "chart-curve-default", 1, 10, 2 },
+        { "chart-curve-3-7-1", 3, 7, 1 },
+        { "chart-curve-1-10-minus2", 1, 10, -2 },
+        { "chart-curve-minus5-15-0", -5, 15, 0 },
     };
     for (const Curve& c : curves) {
         CExpStatic chart;
