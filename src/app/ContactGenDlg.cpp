@@ -28,10 +28,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -41,40 +39,14 @@ constexpr unsigned int kIdmAboutBox = 0x0010;
 // The contact base, relative to the working directory.
 constexpr char kDataDirectory[] = "Dane/";
 
-// Texts of the data files and of the report are Windows-1250 bytes: one
-// character per byte, so a table of the 256 decodes them.
+// Texts of the data files and of the report are Windows-1250 bytes.
 QString FromCp1250(const std::string& bytes)
 {
-    static const std::array<char16_t, 256> s_table = [] {
-        std::array<char16_t, 256> table {};
-        QStringDecoder decoder("windows-1250");
-        for (int i = 0; i < 256; ++i) {
-            const char cByte = static_cast<char>(i);
-            // A Qt without ICU knows no Windows code pages.
-            const QString strChar = decoder.isValid()
-                ? QString(decoder.decode(QByteArrayView(&cByte, 1)))
-                : QString::fromStdString(CodePage::Cp1250ToUtf8(std::string(1, cByte)));
-            table[static_cast<std::size_t>(i)] = strChar.size() == 1 ? strChar.front().unicode() : u'\uFFFD';
-        }
-        return table;
-    }();
-    QString strText(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* pOut = strText.data();
-    for (const char cByte : bytes)
-        *pOut++ = QChar(s_table[static_cast<unsigned char>(cByte)]);
-    return strText;
-}
-
-// Six lines: descriptions, those for men, those for women, male and female
-// first names, surnames.
-QString FormatStats(const ContactBaseStats& stats)
-{
-    char szText[256];
-    std::snprintf(szText, sizeof szText,
-                  "Opis\xF3w: %d\r\nOpis\xF3w M: %d\r\nOpis\xF3w K: %d\r\nImion M: %d\r\nImion K: %d\r\nNazwisk: %d",
-                  stats.nDescriptions, stats.nMaleDescriptions, stats.nFemaleDescriptions, stats.nMaleNames,
-                  stats.nFemaleNames, stats.nSurnames);
-    return FromCp1250(szText);
+    QStringDecoder decoder("windows-1250");
+    if (decoder.isValid())
+        return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // A Qt without ICU knows no Windows code pages.
+    return QString::fromStdString(CodePage::Cp1250ToUtf8(bytes));
 }
 
 QString Caption()
@@ -321,7 +293,7 @@ bool CContactGenDlg::LoadContactBase()
     }
     ContactBaseStats stats;
     m_Generator.GetStats(stats);
-    QString strStats = FormatStats(stats);
+    QString strStats = FromCp1250(FormatStatsText(stats));
     strStats.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // a label breaks lines at LF
     m_staticStats->setText(strStats);
     m_chartLevels->SetLevelValues(stats);

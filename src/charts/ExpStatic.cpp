@@ -1,6 +1,7 @@
 #include "charts/ExpStatic.h"
 
-#include "charts/ChartText.h"
+#include "generation/SharePercent.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ void CExpStatic::DrawHistogram(CDeviceContext& dc, const QRect& rc)
         // The value's share of the 1000 samples, in percent.
         dc.SelectObject(&m_fontSmall);
         dc.TextOut(
-            x + nBarWidth / 2, nBase - nHeight - 10, ChartText::FormatSignificant(m_nValues[nLevel] * 0.1, 3, false));
+            x + nBarWidth / 2, nBase - nHeight - 10, QString::fromStdString(FormatSharePercent(m_nValues[nLevel])));
         x += nBarWidth + 3;
     }
 }
@@ -127,7 +128,7 @@ void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, 
         dc.MoveTo(x, nBottom);
         dc.LineTo(x, nBottom + 2);
         if (k % 2 == 0)
-            dc.TextOut(x, nBottom + 2, ChartText::FormatSignificant(k * 0.125, 2, true));
+            dc.TextOut(x, nBottom + 2, QString::fromStdString(NumberText::FixedSignificant(k * 0.125, 2, true)));
     }
 
     dc.SelectObject(&m_penGrid);

@@ -34,22 +34,13 @@ int CDrawPool::At(int k) const
 
 void CDrawPool::Withdraw(int nDescription)
 {
+    // A description is withdrawn once per generation: after that it is in no
+    // pool and cannot be drawn again. Pools of levels outside the span are empty.
     const int* pEnd = m_pIndex + m_nCount;
     const int* pFound = std::lower_bound(m_pIndex, pEnd, nDescription);
     if (pFound == pEnd || *pFound != nDescription)
         return;
-    const int nPosition = static_cast<int>(pFound - m_pIndex) + 1;
-
-    // Already withdrawn? Its own count is prefix(p) - prefix(p - 1).
-    int nOwn = 0;
-    for (int i = nPosition; i > 0; i -= i & -i)
-        nOwn += m_nWithdrawnTree[static_cast<std::size_t>(i)];
-    for (int i = nPosition - 1; i > 0; i -= i & -i)
-        nOwn -= m_nWithdrawnTree[static_cast<std::size_t>(i)];
-    if (nOwn != 0)
-        return;
-
-    for (int i = nPosition; i <= m_nCount; i += i & -i)
+    for (int i = static_cast<int>(pFound - m_pIndex) + 1; i <= m_nCount; i += i & -i)
         ++m_nWithdrawnTree[static_cast<std::size_t>(i)];
     --m_nRemaining;
 }

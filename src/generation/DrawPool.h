@@ -16,7 +16,7 @@ public:
     // The description at 0-based position k among the remaining ones, ascending.
     int At(int k) const;
 
-    // Withdraws a description; one that is not in the pool is ignored.
+    // Withdraws a description that is still in the pool; one that never was is ignored.
     void Withdraw(int nDescription);
 
 private:

@@ -23,8 +23,11 @@ void LoadBundledFaces()
     (void)s_bLoaded;
 }
 
-QString ResolveFamily(const QString& strFace)
+}
+
+QString CGdiFont::ResolveFamily(const QString& strFace)
 {
+    LoadBundledFaces();
     const QStringList families = QFontDatabase::families();
     if (families.contains(strFace, Qt::CaseInsensitive))
         return strFace;
@@ -34,12 +37,17 @@ QString ResolveFamily(const QString& strFace)
     return QFont().defaultFamily();
 }
 
+namespace {
+
 QFont MakeFont(const QString& strFamily, int nPixelSize, int nWeight)
 {
     QFont font(strFamily);
     font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setPixelSize(nPixelSize);
+    // Set explicitly, so that nothing is taken over from the widget's font.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    font.setStretch(QFont::Unstretched);
     // Windows weights run from 1 to 1000 as Qt's do.
     font.setWeight(static_cast<QFont::Weight>(qBound(1, nWeight == 0 ? 400 : nWeight, 1000)));
     return font;
@@ -50,7 +58,6 @@ bool CGdiFont::CreateFont(const QString& strFace, int nHeight, int nWeight)
 {
     if (QGuiApplication::instance() == nullptr)
         return false;
-    LoadBundledFaces();
     const QString strFamily = ResolveFamily(strFace);
     // Beyond this a font is of no use in a window, and the search below stays short.
     nHeight = qBound(-1000, nHeight, 1000);

@@ -17,6 +17,10 @@ public:
     bool CreateFont(const QString& strFace, int nHeight, int nWeight);
 
     bool IsValid() const { return m_bValid; }
+
+    // The installed family for a face name: the face itself (Wine's copy of
+    // Tahoma counts when it is there), else DejaVu Sans, else Qt's default.
+    static QString ResolveFamily(const QString& strFace);
     const QFont& GetFont() const { return m_font; }
 
 private:

@@ -1,7 +1,7 @@
 // Geometry of the bar chart and the curve chart, checked on rendered pixels.
 
 #include "base/ContactBaseStats.h"
-#include "charts/ChartText.h"
+#include "platform/NumberText.h"
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
 
@@ -202,7 +202,7 @@ void ChartsTest::PercentTexts()
     QFETCH(int, nDigits);
     QFETCH(bool, bKeepPoint);
     QFETCH(QString, strExpected);
-    QCOMPARE(ChartText::FormatSignificant(dValue, nDigits, bKeepPoint), strExpected);
+    QCOMPARE(QString::fromStdString(NumberText::FixedSignificant(dValue, nDigits, bKeepPoint)), strExpected);
 }
 
 void ChartsTest::DefaultCurveHistogram()

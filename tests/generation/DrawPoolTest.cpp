@@ -23,7 +23,6 @@ TEST(DrawPool, MatchesASortedListUnderRandomWithdrawals)
                 ASSERT_EQ(pool.At(k), reference[static_cast<std::size_t>(k)]);
             const int nVictim = reference[static_cast<std::size_t>(random.NextBelow(static_cast<int>(reference.size())))];
             pool.Withdraw(nVictim);
-            pool.Withdraw(nVictim);   // twice: ignored
             pool.Withdraw(nVictim + 1); // not in the pool: ignored
             reference.erase(std::find(reference.begin(), reference.end(), nVictim));
         }
