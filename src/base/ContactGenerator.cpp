@@ -1,6 +1,8 @@
 #include "base/ContactGenerator.h"
 
 #include "base/DataFile.h"
+#include "base/DescriptionReader.h"
+#include "base/FirstNameReader.h"
 #include "base/HeaderTags.h"
 #include "generation/ContactDraw.h"
 #include "generation/ReportWriter.h"
@@ -27,51 +29,6 @@ void CountOne(int& nCount)
 {
     if (nCount < INT_MAX)
         ++nCount;
-}
-
-enum class NameSection { None, Male, Female };
-
-// Runs visit(section, name) for every name line of Imiona.frd.
-template <class Visit>
-void ForEachFirstName(std::string_view bytes, Visit&& visit)
-{
-    NameSection section = NameSection::None;
-    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int) {
-        if (line.front() != '{') {
-            visit(section, line);
-            return;
-        }
-        std::string marker(line);
-        for (char& c : marker)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        if (marker == "{meskie}")
-            section = NameSection::Male;
-        else if (marker == "{zenskie}")
-            section = NameSection::Female;
-    });
-}
-
-// Runs onText(tags, text) for the first text line after a header (a record is
-// complete) and onFemaleText(text) for the second one.
-template <class OnText, class OnFemaleText>
-void ForEachRecord(std::string_view bytes, OnText&& onText, OnFemaleText&& onFemaleText)
-{
-    enum class State { Outside, AfterHeader, AfterText };
-    State state = State::Outside;
-    std::string_view header;
-    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int) {
-        if (line.front() == '@') {
-            header = line; // a pending header that no text followed is dropped
-            state = State::AfterHeader;
-        } else if (state == State::AfterHeader) {
-            onText(header, line);
-            state = State::AfterText;
-        } else if (state == State::AfterText) {
-            onFemaleText(line);
-            state = State::Outside;
-        }
-    });
 }
 } // namespace
 
@@ -129,20 +86,27 @@ bool CContactGenerator::ReadFirstNames(const std::string& strPath)
     }
     int nMale = 0;
     int nFemale = 0;
-    ForEachFirstName(bytes, [&](NameSection section, std::string_view) {
-        if (section == NameSection::Male)
-            CountOne(nMale);
-        else if (section == NameSection::Female)
-            CountOne(nFemale);
-    });
+    const auto ignore = [](NameSection, std::string_view, int) { };
+    CFirstNameReader::Read(
+        bytes,
+        [&](NameSection section, std::string_view, int) {
+            if (section == NameSection::Male)
+                CountOne(nMale);
+            else if (section == NameSection::Female)
+                CountOne(nFemale);
+        },
+        ignore);
     m_pMaleNames = std::make_unique<std::string[]>(static_cast<std::size_t>(nMale));
     m_pFemaleNames = std::make_unique<std::string[]>(static_cast<std::size_t>(nFemale));
-    ForEachFirstName(bytes, [&](NameSection section, std::string_view name) {
-        if (section == NameSection::Male && m_nMaleNames < nMale)
-            m_pMaleNames[m_nMaleNames++] = name;
-        else if (section == NameSection::Female && m_nFemaleNames < nFemale)
-            m_pFemaleNames[m_nFemaleNames++] = name;
-    });
+    CFirstNameReader::Read(
+        bytes,
+        [&](NameSection section, std::string_view name, int) {
+            if (section == NameSection::Male && m_nMaleNames < nMale)
+                m_pMaleNames[m_nMaleNames++] = name;
+            else if (section == NameSection::Female && m_nFemaleNames < nFemale)
+                m_pFemaleNames[m_nFemaleNames++] = name;
+        },
+        ignore);
     return true;
 }
 
@@ -153,18 +117,29 @@ bool CContactGenerator::ReadDescriptions(const std::string& strPath)
         m_LoadFailure.strPath = strPath;
         return false;
     }
-    int nCount = 0;
-    ForEachRecord(bytes, [&](std::string_view, std::string_view) { CountOne(nCount); }, [](std::string_view) { });
-    m_pDescriptions = std::make_unique<ContactDescription[]>(static_cast<std::size_t>(nCount));
-    bool bLastStored = false;
-    ForEachRecord(
-        bytes,
-        [&](std::string_view header, std::string_view text) {
-            bLastStored = m_nDescriptions < nCount;
+    struct CCounter : CDescriptionReader::Events
+    {
+        int nCount = 0;
+        void OnRecord(std::string_view, int, std::string_view, int) { CountOne(nCount); }
+    } counter;
+    CDescriptionReader::Read(bytes, counter);
+
+    // Stores up to the counted number of records, each with its female text.
+    struct CStorer : CDescriptionReader::Events
+    {
+        CContactGenerator& generator;
+        int nCount;
+        bool bLastStored = false;
+
+        CStorer(CContactGenerator& g, int n) : generator(g), nCount(n) { }
+
+        void OnRecord(std::string_view header, int, std::string_view text, int)
+        {
+            bLastStored = generator.m_nDescriptions < nCount;
             if (!bLastStored)
                 return;
             const HeaderTags tags = HeaderTags::Read(header);
-            ContactDescription& description = m_pDescriptions[m_nDescriptions++];
+            ContactDescription& description = generator.m_pDescriptions[generator.m_nDescriptions++];
             // Levels outside 1..10 are brought into it, each bound on its own,
             // so that the index never meets a level it does not have.
             description.nLevelFrom = std::clamp(tags.nLevelFrom, 1, 10);
@@ -172,11 +147,15 @@ bool CContactGenerator::ReadDescriptions(const std::string& strPath)
             description.cSex = tags.cSex;
             description.nChance = tags.nChance;
             description.pszText = CopyText(text);
-        },
-        [&](std::string_view text) {
+        }
+        void OnFemaleText(std::string_view text, int)
+        {
             if (bLastStored)
-                m_pDescriptions[m_nDescriptions - 1].pszFemaleText = CopyText(text);
-        });
+                generator.m_pDescriptions[generator.m_nDescriptions - 1].pszFemaleText = CopyText(text);
+        }
+    } storer(*this, counter.nCount);
+    m_pDescriptions = std::make_unique<ContactDescription[]>(static_cast<std::size_t>(counter.nCount));
+    CDescriptionReader::Read(bytes, storer);
     return true;
 }
 

@@ -1,13 +1,16 @@
 #include "base/DataChecker.h"
 
 #include "base/DataFile.h"
+#include "base/DescriptionReader.h"
+#include "base/FirstNameReader.h"
 #include "base/HeaderTags.h"
+#include "platform/AsciiCase.h"
 #include "platform/Scan.h"
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <cstdio>
+#include <tuple>
 #include <unordered_map>
 
 namespace
@@ -88,15 +91,6 @@ std::string Hex(unsigned char c)
     char sz[3];
     std::snprintf(sz, sizeof sz, "%02X", c);
     return sz;
-}
-
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 // Length of a valid UTF-8 multi-byte sequence at p (2..4), 0 when there is none.
@@ -294,7 +288,7 @@ void CheckHeader(const std::string& strPath, int nLine, std::string_view header,
                  LevelCoverage& coverage)
 {
     const HeaderTags tags = HeaderTags::Read(header);
-    const std::string lower = LowerAscii(header);
+    const std::string lower = ToLowerAscii(header);
     const std::string_view text(lower);
 
     if (tags.nLevelTagAt != std::string_view::npos) {
@@ -410,37 +404,32 @@ void CDataChecker::CheckFirstNames(const std::string& strPath, std::string_view 
 {
     CFileFindings findings(all);
     CheckBytes(strPath, bytes, findings);
-    enum Section { None, Male, Female };
-    Section section = None;
     CDuplicates names[3];
     int nNames[3] = {};
-    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int nLine) {
-        if (line.front() == '{') {
-            const std::string marker = LowerAscii(line);
-            if (marker == "{meskie}")
-                section = Male;
-            else if (marker == "{zenskie}")
-                section = Female;
-            else
-                Add(findings, strPath, nLine, DataFindingKind::UnknownSection,
-                    "section line " + Quote(line) + " is neither {meskie} nor {zenskie} and is ignored: "
-                        + (section == None ? "no section is open yet" : "the names after it stay in the section before"));
-            return;
-        }
-        if (section == None) {
-            Add(findings, strPath, nLine, DataFindingKind::NameBeforeSection,
-                "name " + Quote(line) + " stands before the first {meskie} or {zenskie} line and is lost");
-            return;
-        }
-        ++nNames[section];
-        if (const int nFirstLine = names[section].Add(line, nLine))
-            Add(findings, strPath, nLine, DataFindingKind::DuplicateName,
-                std::string(section == Male ? "male" : "female") + " name " + Quote(line) + " repeats line "
-                    + std::to_string(nFirstLine));
-    });
-    if (nNames[Male] == 0)
+    CFirstNameReader::Read(
+        bytes,
+        [&](NameSection section, std::string_view line, int nLine) {
+            if (section == NameSection::None) {
+                Add(findings, strPath, nLine, DataFindingKind::NameBeforeSection,
+                    "name " + Quote(line) + " stands before the first {meskie} or {zenskie} line and is lost");
+                return;
+            }
+            const auto nSection = static_cast<std::size_t>(section);
+            ++nNames[nSection];
+            if (const int nFirstLine = names[nSection].Add(line, nLine))
+                Add(findings, strPath, nLine, DataFindingKind::DuplicateName,
+                    std::string(section == NameSection::Male ? "male" : "female") + " name " + Quote(line)
+                        + " repeats line " + std::to_string(nFirstLine));
+        },
+        [&](NameSection section, std::string_view line, int nLine) {
+            Add(findings, strPath, nLine, DataFindingKind::UnknownSection,
+                "section line " + Quote(line) + " is neither {meskie} nor {zenskie} and is ignored: "
+                    + (section == NameSection::None ? "no section is open yet"
+                                                    : "the names after it stay in the section before"));
+        });
+    if (nNames[static_cast<std::size_t>(NameSection::Male)] == 0)
         Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no male first names: men get an empty first name");
-    if (nNames[Female] == 0)
+    if (nNames[static_cast<std::size_t>(NameSection::Female)] == 0)
         Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no female first names: women get an empty first name");
     findings.Finish();
 }
@@ -450,46 +439,42 @@ void CDataChecker::CheckDescriptions(const std::string& strPath, std::string_vie
     CFileFindings findings(all);
     CheckBytes(strPath, bytes, findings);
 
-    enum class State { Outside, AfterHeader, AfterText };
-    State state = State::Outside;
-    bool bSeenHeader = false;
-    std::string_view header;
-    int nHeaderLine = 0;
-    CDuplicates texts;
-    LevelCoverage coverage;
-    const auto dropHeader = [&] {
-        Add(findings, strPath, nHeaderLine, DataFindingKind::HeaderWithoutText,
-            "header has no text line after it and is dropped with its tags");
-    };
-    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int nLine) {
-        if (line.front() == '@') {
-            if (state == State::AfterHeader)
-                dropHeader();
-            header = line;
-            nHeaderLine = nLine;
-            bSeenHeader = true;
-            state = State::AfterHeader;
-        } else if (state == State::AfterHeader) {
+    struct CRecordChecks : CDescriptionReader::Events
+    {
+        const std::string& strPath;
+        CFileFindings& findings;
+        CDuplicates texts;
+        LevelCoverage coverage;
+
+        CRecordChecks(const std::string& path, CFileFindings& f) : strPath(path), findings(f) { }
+
+        void OnRecord(std::string_view header, int nHeaderLine, std::string_view text, int nLine)
+        {
             // Only a header that gets its text becomes a record, so only then
             // do its tags matter.
             CheckHeader(strPath, nHeaderLine, header, findings, coverage);
             ++coverage.nRecords;
-            if (const int nFirstLine = texts.Add(line, nLine))
+            if (const int nFirstLine = texts.Add(text, nLine))
                 Add(findings, strPath, nLine, DataFindingKind::DuplicateDescription,
                     "description text repeats line " + std::to_string(nFirstLine));
-            state = State::AfterText;
-        } else if (state == State::AfterText) {
-            state = State::Outside;
-        } else if (!bSeenHeader) {
-            Add(findings, strPath, nLine, DataFindingKind::TextBeforeHeader,
-                "text line before the first header (a line starting with @) is ignored");
-        } else {
-            Add(findings, strPath, nLine, DataFindingKind::ExtraTextLine,
-                "third text line of a record is ignored: a record has a text and at most a female text");
         }
-    });
-    if (state == State::AfterHeader)
-        dropHeader();
+        void OnDroppedHeader(std::string_view, int nHeaderLine)
+        {
+            Add(findings, strPath, nHeaderLine, DataFindingKind::HeaderWithoutText,
+                "header has no text line after it and is dropped with its tags");
+        }
+        void OnIgnoredText(std::string_view, int nLine, bool bBeforeFirstHeader)
+        {
+            if (bBeforeFirstHeader)
+                Add(findings, strPath, nLine, DataFindingKind::TextBeforeHeader,
+                    "text line before the first header (a line starting with @) is ignored");
+            else
+                Add(findings, strPath, nLine, DataFindingKind::ExtraTextLine,
+                    "third text line of a record is ignored: a record has a text and at most a female text");
+        }
+    } records(strPath, findings);
+    CDescriptionReader::Read(bytes, records);
+    const LevelCoverage& coverage = records.coverage;
 
     if (coverage.nRecords == 0) {
         Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no descriptions: no contact can be made");

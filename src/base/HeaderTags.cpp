@@ -1,17 +1,13 @@
 #include "base/HeaderTags.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Scan.h"
 
 #include <string>
 
 HeaderTags HeaderTags::Read(std::string_view headerLine)
 {
-    // Lower-cased byte by byte, ASCII only: Windows-1250 letters are left alone
-    // whatever the process locale says.
-    std::string line(headerLine);
-    for (char& c : line)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string line = ToLowerAscii(headerLine);
     const std::string_view text(line);
 
     HeaderTags tags;

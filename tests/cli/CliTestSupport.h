@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "support/TempDataDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,41 +39,6 @@ inline std::string DataDir(const char* pszName)
 {
     return std::string(MEROVIL_TEST_DATA) + "/" + pszName;
 }
-
-// A fresh directory that is removed with everything in it.
-class CTempDir final
-{
-public:
-    CTempDir()
-    {
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path()
-            / ("merovil-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~CTempDir()
-    {
-        std::error_code error;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     error);
-        std::filesystem::remove_all(m_path, error);
-    }
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-    // The directory as LoadBase wants it: with a trailing separator.
-    std::string Dir() const { return m_path.string() + "/"; }
-
-    void Write(const std::string& strName, const std::string& bytes) const
-    {
-        std::ofstream file(m_path / strName, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline std::string ReadFileBytes(const std::filesystem::path& path)
 {

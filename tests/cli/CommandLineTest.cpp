@@ -32,7 +32,7 @@ TEST(CommandLine, StatsPrintsTheTextThenTheTenLevelCounts)
 
 TEST(CommandLine, FailedLoadNamesTheFileOnStderrOnly)
 {
-    CTempDir partial; // Opis.frd missing after the other two were read
+    CTempDataDir partial; // Opis.frd missing after the other two were read
     partial.Write("Nazw.frd", "Nowak\n");
     partial.Write("Imiona.frd", "{meskie}\nJan\n");
     const std::string strMissing = DataDir("no-such-directory");
@@ -44,8 +44,8 @@ TEST(CommandLine, FailedLoadNamesTheFileOnStderrOnly)
     } cases[] = {
         { "stats", strMissing, strMissing + "/Nazw.frd" },
         { "generate", strMissing, strMissing + "/Nazw.frd" },
-        { "stats", partial.Path().string(), partial.Dir() + "Opis.frd" },
-        { "generate", partial.Path().string(), partial.Dir() + "Opis.frd" },
+        { "stats", partial.Path().string(), partial.Directory() + "Opis.frd" },
+        { "generate", partial.Path().string(), partial.Directory() + "Opis.frd" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strCommand + " " + c.strData);

@@ -189,12 +189,12 @@ TEST(CheckCommand, PrintsFindingsAndSummaryAndExitStatus)
 
 TEST(CheckCommand, UnreadableFileExitsWithTwoAndChecksTheOthers)
 {
-    CTempDir dir;
+    CTempDataDir dir;
     dir.Write("Nazw.frd", "Nowak\nNowak\n");
     dir.Write("Opis.frd", "@\nOpis.\n");
     const CliRun run = RunCli({ "check", "--data", dir.Path().string() });
     EXPECT_EQ(run.nExit, 2);
-    EXPECT_EQ(run.strErr, "merovil-cli: cannot read " + dir.Dir() + "Imiona.frd: No such file or directory\n");
-    EXPECT_EQ(run.strOut, dir.Dir() + "Nazw.frd:2: surname 'Nowak' repeats line 1\n"
+    EXPECT_EQ(run.strErr, "merovil-cli: cannot read " + dir.Directory() + "Imiona.frd: No such file or directory\n");
+    EXPECT_EQ(run.strOut, dir.Directory() + "Nazw.frd:2: surname 'Nowak' repeats line 1\n"
                           "checked 2 files: 1 finding; 1 file could not be read\n");
 }

@@ -201,7 +201,7 @@ TEST(Export, EscapesFieldsStrictly)
 
 TEST(Export, OutputFileIsWrittenWholeAndReplaced)
 {
-    CTempDir dir;
+    CTempDataDir dir;
     const std::string strFile = (dir.Path() / "kontakty.json").string();
     dir.Write("kontakty.json", "old content");
     const CliRun toFile = RunCli({ "generate", "--data", DataDir("export"), "--seed", "3", "--count", "4", "--format",
@@ -237,7 +237,7 @@ TEST(Export, OutputFileIsWrittenWholeAndReplaced)
 
 TEST(Export, FailureToWriteIsReportedAndLeavesNothingBehind)
 {
-    CTempDir dir;
+    CTempDataDir dir;
     std::filesystem::create_directory(dir.Path() / "taken");
     const struct
     {

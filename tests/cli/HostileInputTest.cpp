@@ -52,7 +52,7 @@ void ExpectFailedLoad(const std::string& strDir, const char* pszFile)
     EXPECT_EQ(check.failures[0].strPath, strDir + pszFile);
 }
 
-void WriteValidNamesAndSurnames(const CTempDir& dir)
+void WriteValidNamesAndSurnames(const CTempDataDir& dir)
 {
     dir.Write("Nazw.frd", "Nowak\n");
     dir.Write("Imiona.frd", "{meskie}\nJan\n{zenskie}\nAnna\n");
@@ -112,13 +112,13 @@ TEST(HostileInput, ExtremeCountsEnd)
 
 TEST(HostileInput, TenMegabyteLines)
 {
-    CTempDir dir;
+    CTempDataDir dir;
     const std::string huge(10u << 20, 'a');
     dir.Write("Nazw.frd", huge); // no line end at all
     dir.Write("Imiona.frd", "{meskie}\r\n" + huge + "\r\n{zenskie}\r\nAnna\r\n");
     dir.Write("Opis.frd", "@ " + huge + " poziom:2-3\r\n" + huge + "\r\n");
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase(dir.Dir().c_str()), 0);
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
     ContactBaseStats stats;
     ASSERT_TRUE(generator.GetStats(stats));
     EXPECT_EQ(stats.nSurnames, 1);
@@ -131,7 +131,7 @@ TEST(HostileInput, TenMegabyteLines)
     generator.Generate(1, report);
     EXPECT_GT(report.size(), 2 * huge.size());
 
-    const DataCheckResult check = CDataChecker::Check(dir.Dir().c_str());
+    const DataCheckResult check = CDataChecker::Check(dir.Directory().c_str());
     EXPECT_TRUE(check.failures.empty());
     for (const DataFinding& finding : check.findings)
         EXPECT_LT(finding.strMessage.size(), 200u); // quotes are cut, a finding stays one short line
@@ -139,7 +139,7 @@ TEST(HostileInput, TenMegabyteLines)
 
 TEST(HostileInput, AMillionOneCharacterLines)
 {
-    CTempDir dir;
+    CTempDataDir dir;
     std::string lines;
     for (int i = 0; i < 1'000'000; ++i)
         lines += i % 2 == 0 ? "@\n" : "x\n";
@@ -150,7 +150,7 @@ TEST(HostileInput, AMillionOneCharacterLines)
     dir.Write("Imiona.frd", "{meskie}\n" + letters);
     dir.Write("Opis.frd", lines);
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase(dir.Dir().c_str()), 0);
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
     ContactBaseStats stats;
     ASSERT_TRUE(generator.GetStats(stats));
     EXPECT_EQ(stats.nSurnames, 1'000'000);
@@ -164,7 +164,7 @@ TEST(HostileInput, AMillionOneCharacterLines)
     EXPECT_EQ(contacts.size(), 2000u);
     ExpectSaneContacts(contacts, 2000);
 
-    const DataCheckResult check = CDataChecker::Check(dir.Dir().c_str());
+    const DataCheckResult check = CDataChecker::Check(dir.Directory().c_str());
     // A flood of one mistake is listed 100 times, then counted in one line.
     std::vector<const DataFinding*> duplicates;
     for (const DataFinding& finding : check.findings)
@@ -180,33 +180,33 @@ TEST(HostileInput, FilesThatCannotBeReadFailTheLoad)
 {
     {
         SCOPED_TRACE("Opis.frd is a directory");
-        CTempDir dir;
+        CTempDataDir dir;
         WriteValidNamesAndSurnames(dir);
         std::filesystem::create_directory(dir.Path() / "Opis.frd");
-        ExpectFailedLoad(dir.Dir(), "Opis.frd");
+        ExpectFailedLoad(dir.Directory(), "Opis.frd");
     }
     {
         SCOPED_TRACE("a symbolic link loop");
-        CTempDir dir;
+        CTempDataDir dir;
         WriteValidNamesAndSurnames(dir);
         std::filesystem::create_symlink("Opis.frd", dir.Path() / "Opis.frd");
-        ExpectFailedLoad(dir.Dir(), "Opis.frd");
+        ExpectFailedLoad(dir.Directory(), "Opis.frd");
     }
     {
         SCOPED_TRACE("a dangling symbolic link");
-        CTempDir dir;
+        CTempDataDir dir;
         WriteValidNamesAndSurnames(dir);
         dir.Write("Opis.frd", "@\nx\n");
         std::filesystem::remove(dir.Path() / "Nazw.frd");
         std::filesystem::create_symlink("nowhere", dir.Path() / "Nazw.frd");
-        ExpectFailedLoad(dir.Dir(), "Nazw.frd");
+        ExpectFailedLoad(dir.Directory(), "Nazw.frd");
     }
     {
         SCOPED_TRACE("a FIFO that nobody writes");
-        CTempDir dir;
+        CTempDataDir dir;
         WriteValidNamesAndSurnames(dir);
-        ASSERT_EQ(::mkfifo((dir.Dir() + "Opis.frd").c_str(), 0600), 0);
-        ExpectFailedLoad(dir.Dir(), "Opis.frd");
+        ASSERT_EQ(::mkfifo((dir.Directory() + "Opis.frd").c_str(), 0600), 0);
+        ExpectFailedLoad(dir.Directory(), "Opis.frd");
     }
 }
 
@@ -214,21 +214,21 @@ TEST(HostileInput, UnreadableFileFailsTheLoad)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file whatever its permissions";
-    CTempDir dir;
+    CTempDataDir dir;
     WriteValidNamesAndSurnames(dir);
     dir.Write("Opis.frd", "@\nx\n");
     std::filesystem::permissions(dir.Path() / "Imiona.frd", std::filesystem::perms::none);
-    ExpectFailedLoad(dir.Dir(), "Imiona.frd");
+    ExpectFailedLoad(dir.Directory(), "Imiona.frd");
 }
 
 TEST(HostileInput, ReloadAfterAFailureStartsClean)
 {
-    CTempDir dir;
+    CTempDataDir dir;
     WriteValidNamesAndSurnames(dir);
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase(dir.Dir().c_str()), -1); // no Opis.frd yet
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), -1); // no Opis.frd yet
     dir.Write("Opis.frd", "@\nx\n");
-    ASSERT_EQ(generator.LoadBase(dir.Dir().c_str()), 0);
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
     ContactBaseStats stats;
     ASSERT_TRUE(generator.GetStats(stats));
     EXPECT_EQ(stats.nDescriptions, 1);
