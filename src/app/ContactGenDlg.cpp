@@ -49,13 +49,6 @@ QString FromCp1250(const std::string& bytes)
     return QString::fromStdString(CodePage::Cp1250ToUtf8(bytes));
 }
 
-QString Caption()
-{
-    return QString::fromUtf8(Credits::kTitle) + QStringLiteral(" (by ") + QString::fromUtf8(Credits::kAuthorFirstName)
-        + QLatin1Char(' ') + QString::fromUtf8(Credits::kAuthorSurname) + QStringLiteral(" - ")
-        + QString::fromUtf8(Credits::kAuthorEmail) + QLatin1Char(')');
-}
-
 // Places a control at its layout position, given in dialog units.
 template <typename Widget>
 Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, int nId)
@@ -126,7 +119,7 @@ CContactGenDlg::CContactGenDlg(QWidget* pParent)
     // Fixed size, caption, window menu and minimise box, its own taskbar button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Caption());
+    setWindowTitle(QString::fromStdString(Credits::MainCaption()));
     setFont(DialogUnits::DialogFont());
     const QRect rcClient = DialogUnits::ToPixels(0, 0, 414, 252);
     setFixedSize(rcClient.size());
