@@ -1,5 +1,5 @@
 #include "BenchBase.h"
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 #include "platform/RandomSource.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@ void GenerateFromBase(benchmark::State& state, int nDescriptions, int nCount)
         return;
     }
     generator.SetParams(1, 1, 10, 2, 1, 10, 2);
-    CRandomSource::Global().Seed(1);
+    generator.Reseed(1);
     for (auto _ : state) {
         std::string report;
         generator.Generate(nCount, report);

@@ -1,5 +1,5 @@
 #include "BenchBase.h"
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 
 #include <benchmark/benchmark.h>
 

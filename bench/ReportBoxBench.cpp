@@ -1,8 +1,8 @@
 #include "BenchBase.h"
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 #include "platform/CodePage.h"
 #include "platform/RandomSource.h"
-#include "platform/ReadOnlyEdit.h"
+#include "qtplatform/ReadOnlyEdit.h"
 
 #include <QApplication>
 #include <QStringDecoder>
@@ -21,7 +21,7 @@ const std::string& LargestReport()
         std::string report;
         if (generator.LoadBase(dir.Directory().c_str()) == 0) {
             generator.SetParams(1, 1, 10, 2, 1, 10, 2);
-            CRandomSource::Global().Seed(1);
+            generator.Reseed(1);
             generator.Generate(32767, report);
         }
         return report;

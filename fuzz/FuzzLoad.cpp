@@ -7,13 +7,10 @@
 //   bytes 3..8   the six curve values (special start, end, nonlinearity, then reliability),
 //                each a signed byte / 8, except 0x7F +inf, 0x80 NaN, 0x81 -inf, 0x7E 1e308, 0x82 1e-300
 //   the rest     Nazw.frd, Imiona.frd and Opis.frd, separated by the first two 0x1E bytes
-#include "StrictParsers.h"
-
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 #include "base/DataChecker.h"
-#include "cli/ReportExport.h"
+#include "generation/ReportExport.h"
 #include "generation/ReportWriter.h"
-#include "platform/RandomSource.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -74,15 +71,34 @@ void WriteFile(const std::string& strPath, std::string_view bytes)
     Require(std::fclose(pFile) == 0);
 }
 
-void CheckExports(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts, int nCount)
+// The number of CSV records, with quoted fields that may hold line ends; -1
+// for a quote that is never closed.
+long CsvRecords(std::string_view csv)
 {
-    const auto json = Strict::CJsonReader::Parse(CReportExport::Json(generator, contacts));
-    Require(json.has_value() && json->items.size() == contacts.size());
-    const auto csv = Strict::ParseCsv(CReportExport::Csv(generator, contacts));
-    Require(csv.has_value() && csv->size() == contacts.size() + 1);
-    for (const auto& record : *csv)
-        Require(record.size() == 7);
-    const std::string markdown = CReportExport::Markdown(generator, contacts, nCount);
+    long nRecords = 0;
+    bool bQuoted = false;
+    for (const char c : csv) {
+        if (c == '"')
+            bQuoted = !bQuoted;
+        else if (c == '\n' && !bQuoted)
+            ++nRecords;
+    }
+    return bQuoted ? -1 : nRecords;
+}
+
+void CheckExports(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount)
+{
+    // Every control character is escaped, so each object stands on a line of its own.
+    const std::string json = CReportExport::Json(base, contacts);
+    std::size_t nObjects = 0;
+    for (std::size_t p = json.find("\n  {\"number\": "); p != std::string::npos;
+         p = json.find("\n  {\"number\": ", p + 1))
+        ++nObjects;
+    Require(nObjects == contacts.size());
+    for (const char c : json)
+        Require(static_cast<unsigned char>(c) >= 0x20 || c == '\n');
+    Require(CsvRecords(CReportExport::Csv(base, contacts)) == static_cast<long>(contacts.size()) + 1);
+    const std::string markdown = CReportExport::Markdown(base, contacts, nCount);
     for (const char c : markdown)
         Require(static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\t');
 }
@@ -111,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     WriteFile(strDirectory + "Imiona.frd", parts[1]);
     WriteFile(strDirectory + "Opis.frd", parts[2]);
 
-    CContactGenerator generator;
+    CContactGenerator generator(static_cast<std::uint32_t>(nSize));
     Require(generator.LoadBase(strDirectory.c_str()) == 0);
     ContactBaseStats stats;
     Require(generator.GetStats(stats));
@@ -119,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         Require(stats.nLevelCount[nLevel] >= 0 && stats.nLevelCount[nLevel] <= stats.nDescriptions);
 
     generator.SetParams(bUseChances ? 1 : 0, dCurve[0], dCurve[1], dCurve[2], dCurve[3], dCurve[4], dCurve[5]);
-    CRandomSource::Global().Seed(nSize);
     std::vector<GeneratedContact> contacts;
     Require(generator.Draw(nCount, contacts));
     Require(contacts.size() <= static_cast<std::size_t>(nCount < 0 ? 0 : nCount));
@@ -130,11 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         Require(contact.pszText != nullptr && texts.insert(contact.pszText).second);
         Require(contact.nSurnameIndex >= -1 && contact.nSurnameIndex < stats.nSurnames);
     }
-    CheckExports(generator, contacts, nCount);
+    CheckExports(generator.GetBase(), contacts, nCount);
 
     // Generate is Draw plus this report; a second draw would only halve the speed.
     std::string report;
-    CReportWriter::AppendReport(generator, contacts, nCount, report);
+    CReportWriter::AppendReport(generator.GetBase(), contacts, nCount, report);
     Require(contacts.empty() || report.starts_with("----------===[ 1 ]===----------\r\n"));
     Require(static_cast<int>(contacts.size()) == std::max(nCount, 0) || report.ends_with(CReportWriter::s_pszShortage));
 

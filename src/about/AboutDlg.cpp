@@ -1,9 +1,9 @@
 #include "about/AboutDlg.h"
 
-#include "Credits.h"
-#include "platform/DialogFont.h"
-#include "platform/DialogUnits.h"
-#include "platform/Resources.h"
+#include "res/Credits.h"
+#include "qtplatform/DialogFont.h"
+#include "qtplatform/DialogUnits.h"
+#include "res/Resources.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "about/StaticLink.h"
 
-#include "platform/Resources.h"
+#include "res/Resources.h"
 
 #include <QApplication>
 #include <QCursor>

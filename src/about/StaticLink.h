@@ -28,7 +28,6 @@ public:
     ~CStaticLink() override;
 
     int GetDlgCtrlID() const { return m_nId; }
-    void SetDlgCtrlID(int nId) { m_nId = nId; }
     const QString& GetLink() const { return m_strLink; }
     const QColor& GetTextColor() const { return m_crText; }
     bool IsAutoDelete() const { return m_bAutoDelete; }

@@ -1,18 +1,18 @@
 #include "app/ContactGenDlg.h"
 
-#include "Credits.h"
+#include "res/Credits.h"
 #include "about/AboutDlg.h"
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
 #include "platform/CodePage.h"
-#include "platform/DataExchange.h"
-#include "platform/DialogFont.h"
-#include "platform/DialogUnits.h"
-#include "platform/MsgBox.h"
-#include "platform/ReadOnlyEdit.h"
-#include "platform/Resources.h"
-#include "platform/SpinButton.h"
-#include "platform/SystemMenu.h"
+#include "qtplatform/DataExchange.h"
+#include "qtplatform/DialogFont.h"
+#include "qtplatform/DialogUnits.h"
+#include "qtplatform/MsgBox.h"
+#include "qtplatform/ReadOnlyEdit.h"
+#include "res/Resources.h"
+#include "qtplatform/SpinButton.h"
+#include "qtplatform/SystemMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -380,7 +380,7 @@ void CContactGenDlg::OnModeChange()
         m_spinLevel->SetRange(1, 10);
     } else if (nMode == 2) {
         // The range is 16-bit: a larger base still gives its largest bound.
-        const int nDescriptions = m_Generator.IsLoaded() ? m_Generator.GetDescriptionCount() : 0;
+        const int nDescriptions = m_Generator.IsLoaded() ? m_Generator.GetBase().GetDescriptionCount() : 0;
         m_spinLevel->SetRange(1, std::min(nDescriptions, 32767));
     }
     OnLevelKillFocus();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -69,12 +69,6 @@ private:
     std::array<Count, static_cast<std::size_t>(DataFindingKind::EmptyTable) + 1> m_counts {};
 };
 
-using Findings = CFileFindings;
-
-void Add(Findings& findings, const std::string& strPath, int nLine, DataFindingKind kind, std::string strMessage)
-{
-    findings.Add(strPath, nLine, kind, std::move(strMessage));
-}
 
 // Data quoted in a message: long lines are cut, so that one finding stays one
 // readable line.
@@ -120,13 +114,13 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t p)
 
 // What all three files share: the bytes that the line rules never read, and
 // the code page. Line numbers count LF bytes, as the line reader does.
-void CheckBytes(const std::string& strPath, std::string_view bytes, Findings& findings)
+void CheckBytes(const std::string& strPath, std::string_view bytes, CFileFindings& findings)
 {
     const std::string_view text = CDataFile::UpToEndOfFile(bytes);
     if (text.size() < bytes.size()) {
         const std::string_view after = bytes.substr(text.size() + 1);
         if (std::any_of(after.begin(), after.end(), [](char c) { return !Scan::IsSpace(c); }))
-            Add(findings, strPath, static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1,
+            findings.Add(strPath, static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1,
                 DataFindingKind::BytesAfterCtrlZ, "a Ctrl-Z byte (1A) ends the file here: what follows it is not read");
     }
 
@@ -143,7 +137,7 @@ void CheckBytes(const std::string& strPath, std::string_view bytes, Findings& fi
             ++nLine;
         } else if (c == '\0') {
             // One finding per line, however many NULs it holds.
-            Add(findings, strPath, nLine, DataFindingKind::NulByte,
+            findings.Add(strPath, nLine, DataFindingKind::NulByte,
                 "a NUL byte (00) cuts the line: the rest of the line is not read");
             const std::size_t nEnd = text.find('\n', p);
             if (nEnd == std::string_view::npos)
@@ -167,7 +161,7 @@ void CheckBytes(const std::string& strPath, std::string_view bytes, Findings& fi
         ++p;
     }
     if (bValid && nFirstSequenceLine > 0)
-        Add(findings, strPath, nFirstSequenceLine, DataFindingKind::LooksLikeUtf8,
+        findings.Add(strPath, nFirstSequenceLine, DataFindingKind::LooksLikeUtf8,
             "the file looks like UTF-8 (bytes " + strFirstSequence
                 + "), not Windows-1250: its Polish letters will come out wrong");
 }
@@ -199,10 +193,15 @@ struct TagName
     const char* pszConsequence; // what the loader does instead
 };
 
+constexpr std::string_view NameOf(std::string_view tag)
+{
+    return tag.substr(0, tag.size() - 1);
+}
+
 constexpr std::array<TagName, 3> kTags { {
-    { "poziom", "the levels stay 1 to 10" },
-    { "plec", "the sex code stays n" },
-    { "szansa", "the chance stays 100" },
+    { NameOf(HeaderTags::s_szLevelTag), "the levels stay 1 to 10" },
+    { NameOf(HeaderTags::s_szSexTag), "the sex code stays n" },
+    { NameOf(HeaderTags::s_szChanceTag), "the chance stays 100" },
 } };
 
 // A Windows-1250 letter folded to plain lower-case ASCII; 0 for a non-letter.
@@ -240,7 +239,7 @@ bool WithinOneEdit(std::string_view a, std::string_view b)
 }
 
 void CheckTagSpelling(const std::string& strPath, int nLine, std::string_view header, const HeaderTags& tags,
-                      Findings& findings)
+                      CFileFindings& findings)
 {
     const bool bFound[3] = { tags.nLevelTagAt != std::string_view::npos, tags.nSexTagAt != std::string_view::npos,
                              tags.nChanceTagAt != std::string_view::npos };
@@ -267,11 +266,11 @@ void CheckTagSpelling(const std::string& strPath, int nLine, std::string_view he
             bReported[t] = true;
             const std::string strTag = std::string(kTags[t].name) + ":";
             if (word == kTags[t].name && header[nSeparator] == ':' && nSeparator > p)
-                Add(findings, strPath, nLine, DataFindingKind::MisspeltTag,
+                findings.Add(strPath, nLine, DataFindingKind::MisspeltTag,
                     "tag " + Quote(written) + " has a space before its colon and is not found: "
                         + kTags[t].pszConsequence);
             else
-                Add(findings, strPath, nLine, DataFindingKind::MisspeltTag,
+                findings.Add(strPath, nLine, DataFindingKind::MisspeltTag,
                     Quote(written) + " is not a tag (did you mean '" + strTag + "'?): " + kTags[t].pszConsequence);
         }
     }
@@ -284,54 +283,42 @@ struct LevelCoverage
     int nRecords = 0;
 };
 
-void CheckHeader(const std::string& strPath, int nLine, std::string_view header, Findings& findings,
+void CheckHeader(const std::string& strPath, int nLine, std::string_view header, CFileFindings& findings,
                  LevelCoverage& coverage)
 {
     const HeaderTags tags = HeaderTags::Read(header);
-    const std::string lower = ToLowerAscii(header);
-    const std::string_view text(lower);
 
     if (tags.nLevelTagAt != std::string_view::npos) {
-        const std::string_view rest = text.substr(tags.nLevelTagAt + std::string_view("poziom:").size());
-        int nIgnored = 0;
-        const std::size_t nUsed = Scan::Int(rest, nIgnored);
-        if (nUsed == 0) {
-            Add(findings, strPath, nLine, DataFindingKind::UnreadableTagValue,
+        if (!tags.bLevelFromRead)
+            findings.Add(strPath, nLine, DataFindingKind::UnreadableTagValue,
                 "level tag 'poziom:' has no number after it: the levels stay 1 to 10");
-        } else if (nUsed < rest.size() && rest[nUsed] == '-') {
-            if (Scan::Int(rest.substr(nUsed + 1), nIgnored) == 0)
-                Add(findings, strPath, nLine, DataFindingKind::UnreadableTagValue,
-                    "level tag has no number after its dash: the upper level stays 10");
-        } else {
-            std::size_t nAfter = nUsed;
-            while (nAfter < rest.size() && Scan::IsSpace(rest[nAfter]))
-                ++nAfter;
-            if (nAfter > nUsed && nAfter < rest.size() && rest[nAfter] == '-')
-                Add(findings, strPath, nLine, DataFindingKind::SpaceBeforeDash,
-                    "level tag has a space before its dash: the upper level is not read and stays 10");
-        }
+        else if (tags.bLevelDash && !tags.bLevelToRead)
+            findings.Add(strPath, nLine, DataFindingKind::UnreadableTagValue,
+                "level tag has no number after its dash: the upper level stays 10");
+        else if (tags.bSpaceBeforeDash)
+            findings.Add(strPath, nLine, DataFindingKind::SpaceBeforeDash,
+                "level tag has a space before its dash: the upper level is not read and stays 10");
     }
     for (const auto& [nBound, pszWhich, nClampedTo] :
          { std::tuple { tags.nLevelFrom, "lower", std::clamp(tags.nLevelFrom, 1, 10) },
            std::tuple { tags.nLevelTo, "upper", std::clamp(tags.nLevelTo, 1, 10) } })
         if (nBound != nClampedTo)
-            Add(findings, strPath, nLine, DataFindingKind::LevelOutOfRange,
+            findings.Add(strPath, nLine, DataFindingKind::LevelOutOfRange,
                 std::string(pszWhich) + " level " + std::to_string(nBound) + " is outside 1 to 10 and is taken as "
                     + std::to_string(nClampedTo));
     const int nFrom = std::clamp(tags.nLevelFrom, 1, 10);
     const int nTo = std::clamp(tags.nLevelTo, 1, 10);
     if (nFrom > nTo)
-        Add(findings, strPath, nLine, DataFindingKind::LevelsReversed,
+        findings.Add(strPath, nLine, DataFindingKind::LevelsReversed,
             "lower level " + std::to_string(nFrom) + " is above upper level " + std::to_string(nTo)
                 + ": the description fits no level and is never drawn");
     for (int nLevel = nFrom; nLevel <= nTo; ++nLevel)
         coverage.bCovered[nLevel] = true;
 
     if (tags.nSexTagAt != std::string_view::npos) {
-        const std::size_t nAt = tags.nSexTagAt + std::string_view("plec:").size();
         const unsigned char c = static_cast<unsigned char>(tags.cSex);
-        if (nAt >= text.size()) {
-            Add(findings, strPath, nLine, DataFindingKind::UnreadableTagValue,
+        if (!tags.bSexRead) {
+            findings.Add(strPath, nLine, DataFindingKind::UnreadableTagValue,
                 "sex tag 'plec:' ends the line without a code: the sex code stays n");
         } else if (c != 'm' && c != 'k' && c != 'n') {
             std::string strCode;
@@ -343,38 +330,27 @@ void CheckHeader(const std::string& strPath, int nLine, std::string_view header,
                 strCode = "the byte " + Hex(c);
             else
                 strCode = "'" + std::string(1, static_cast<char>(c)) + "'";
-            Add(findings, strPath, nLine, DataFindingKind::UnknownSex,
+            findings.Add(strPath, nLine, DataFindingKind::UnknownSex,
                 "the sex code after 'plec:' is " + strCode
                     + ", not m, k or n: it is printed as it stands and takes a female first name");
         }
     }
 
     if (tags.nChanceTagAt != std::string_view::npos) {
-        const std::string_view rest = text.substr(tags.nChanceTagAt + std::string_view("szansa:").size());
-        int nIgnored = 0;
-        if (Scan::IntAuto(rest, nIgnored) == 0) {
-            Add(findings, strPath, nLine, DataFindingKind::UnreadableTagValue,
+        if (!tags.bChanceRead) {
+            findings.Add(strPath, nLine, DataFindingKind::UnreadableTagValue,
                 "chance tag 'szansa:' has no number after it: the chance stays 100");
         } else {
-            std::size_t nDigits = 0;
-            while (nDigits < rest.size() && Scan::IsSpace(rest[nDigits]))
-                ++nDigits;
-            if (nDigits < rest.size() && (rest[nDigits] == '+' || rest[nDigits] == '-'))
-                ++nDigits;
-            if (nDigits + 1 < rest.size() && rest[nDigits] == '0' && rest[nDigits + 1] >= '0' && rest[nDigits + 1] <= '9') {
-                std::size_t nEnd = nDigits;
-                while (nEnd < rest.size() && rest[nEnd] >= '0' && rest[nEnd] <= '9')
-                    ++nEnd;
-                Add(findings, strPath, nLine, DataFindingKind::OctalChance,
-                    "chance '" + std::string(rest.substr(nDigits, nEnd - nDigits))
+            if (tags.IsOctalChance())
+                findings.Add(strPath, nLine, DataFindingKind::OctalChance,
+                    "chance '" + std::string(header.substr(tags.nChanceDigitsAt, tags.nChanceDigits))
                         + "' has a leading 0 and is read as an octal number: " + std::to_string(tags.nChance));
-            }
             if (tags.nChance <= 0)
-                Add(findings, strPath, nLine, DataFindingKind::ChanceNeverPasses,
+                findings.Add(strPath, nLine, DataFindingKind::ChanceNeverPasses,
                     "chance " + std::to_string(tags.nChance)
                         + " is 0 or below: with chances on the description is never drawn");
             else if (tags.nChance > 100)
-                Add(findings, strPath, nLine, DataFindingKind::ChanceAlwaysPasses,
+                findings.Add(strPath, nLine, DataFindingKind::ChanceAlwaysPasses,
                     "chance " + std::to_string(tags.nChance) + " is above 100: it always passes, as 100 does");
         }
     }
@@ -392,11 +368,11 @@ void CDataChecker::CheckSurnames(const std::string& strPath, std::string_view by
     CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int nLine) {
         ++nSurnames;
         if (const int nFirstLine = surnames.Add(line, nLine))
-            Add(findings, strPath, nLine, DataFindingKind::DuplicateSurname,
+            findings.Add(strPath, nLine, DataFindingKind::DuplicateSurname,
                 "surname " + Quote(line) + " repeats line " + std::to_string(nFirstLine));
     });
     if (nSurnames == 0)
-        Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no surnames: every contact gets an empty surname");
+        findings.Add(strPath, 0, DataFindingKind::EmptyTable, "no surnames: every contact gets an empty surname");
     findings.Finish();
 }
 
@@ -410,27 +386,27 @@ void CDataChecker::CheckFirstNames(const std::string& strPath, std::string_view 
         bytes,
         [&](NameSection section, std::string_view line, int nLine) {
             if (section == NameSection::None) {
-                Add(findings, strPath, nLine, DataFindingKind::NameBeforeSection,
+                findings.Add(strPath, nLine, DataFindingKind::NameBeforeSection,
                     "name " + Quote(line) + " stands before the first {meskie} or {zenskie} line and is lost");
                 return;
             }
             const auto nSection = static_cast<std::size_t>(section);
             ++nNames[nSection];
             if (const int nFirstLine = names[nSection].Add(line, nLine))
-                Add(findings, strPath, nLine, DataFindingKind::DuplicateName,
+                findings.Add(strPath, nLine, DataFindingKind::DuplicateName,
                     std::string(section == NameSection::Male ? "male" : "female") + " name " + Quote(line)
                         + " repeats line " + std::to_string(nFirstLine));
         },
         [&](NameSection section, std::string_view line, int nLine) {
-            Add(findings, strPath, nLine, DataFindingKind::UnknownSection,
+            findings.Add(strPath, nLine, DataFindingKind::UnknownSection,
                 "section line " + Quote(line) + " is neither {meskie} nor {zenskie} and is ignored: "
                     + (section == NameSection::None ? "no section is open yet"
                                                     : "the names after it stay in the section before"));
         });
     if (nNames[static_cast<std::size_t>(NameSection::Male)] == 0)
-        Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no male first names: men get an empty first name");
+        findings.Add(strPath, 0, DataFindingKind::EmptyTable, "no male first names: men get an empty first name");
     if (nNames[static_cast<std::size_t>(NameSection::Female)] == 0)
-        Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no female first names: women get an empty first name");
+        findings.Add(strPath, 0, DataFindingKind::EmptyTable, "no female first names: women get an empty first name");
     findings.Finish();
 }
 
@@ -455,21 +431,21 @@ void CDataChecker::CheckDescriptions(const std::string& strPath, std::string_vie
             CheckHeader(strPath, nHeaderLine, header, findings, coverage);
             ++coverage.nRecords;
             if (const int nFirstLine = texts.Add(text, nLine))
-                Add(findings, strPath, nLine, DataFindingKind::DuplicateDescription,
+                findings.Add(strPath, nLine, DataFindingKind::DuplicateDescription,
                     "description text repeats line " + std::to_string(nFirstLine));
         }
         void OnDroppedHeader(std::string_view, int nHeaderLine)
         {
-            Add(findings, strPath, nHeaderLine, DataFindingKind::HeaderWithoutText,
+            findings.Add(strPath, nHeaderLine, DataFindingKind::HeaderWithoutText,
                 "header has no text line after it and is dropped with its tags");
         }
         void OnIgnoredText(std::string_view, int nLine, bool bBeforeFirstHeader)
         {
             if (bBeforeFirstHeader)
-                Add(findings, strPath, nLine, DataFindingKind::TextBeforeHeader,
+                findings.Add(strPath, nLine, DataFindingKind::TextBeforeHeader,
                     "text line before the first header (a line starting with @) is ignored");
             else
-                Add(findings, strPath, nLine, DataFindingKind::ExtraTextLine,
+                findings.Add(strPath, nLine, DataFindingKind::ExtraTextLine,
                     "third text line of a record is ignored: a record has a text and at most a female text");
         }
     } records(strPath, findings);
@@ -477,14 +453,14 @@ void CDataChecker::CheckDescriptions(const std::string& strPath, std::string_vie
     const LevelCoverage& coverage = records.coverage;
 
     if (coverage.nRecords == 0) {
-        Add(findings, strPath, 0, DataFindingKind::EmptyTable, "no descriptions: no contact can be made");
+        findings.Add(strPath, 0, DataFindingKind::EmptyTable, "no descriptions: no contact can be made");
     } else {
         std::string strLevels;
         for (int nLevel = 1; nLevel <= 10; ++nLevel)
             if (!coverage.bCovered[nLevel])
                 strLevels += (strLevels.empty() ? "" : ", ") + std::to_string(nLevel);
         if (!strLevels.empty())
-            Add(findings, strPath, 0, DataFindingKind::LevelWithoutDescription,
+            findings.Add(strPath, 0, DataFindingKind::LevelWithoutDescription,
                 "no description fits special-ability level " + strLevels);
     }
     findings.Finish();

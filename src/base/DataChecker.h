@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ContactGenerator.h"
+#include "base/DataFile.h"
 
 #include <string>
 #include <string_view>

@@ -70,6 +70,14 @@ bool CDataFile::ReadAll(const std::string& strPath, std::string& bytes, std::str
     }
 }
 
+bool CDataFile::ReadAll(const std::string& strPath, std::string& bytes, LoadFailure& failure)
+{
+    if (ReadAll(strPath, bytes, failure.strReason))
+        return true;
+    failure.strPath = strPath;
+    return false;
+}
+
 std::string_view CDataFile::UpToEndOfFile(std::string_view bytes)
 {
     const std::size_t nCtrlZ = bytes.find('\x1A');

@@ -3,6 +3,13 @@
 #include <string>
 #include <string_view>
 
+// Why a data file could not be read: its path and the system's reason.
+struct LoadFailure
+{
+    std::string strPath;
+    std::string strReason;
+};
+
 // A data file read whole into memory, and the line rules all three files share:
 // a line ends at LF (a CR before it is dropped), Ctrl-Z ends the file, a NUL
 // byte ends a line's text, lines are trimmed of the six ASCII white-space
@@ -13,6 +20,9 @@ public:
     // Reads a regular file (symbolic links followed) into bytes. On failure
     // returns false with the system's reason in strReason.
     static bool ReadAll(const std::string& strPath, std::string& bytes, std::string& strReason);
+
+    // ReadAll that records a failure, path and reason, in failure.
+    static bool ReadAll(const std::string& strPath, std::string& bytes, LoadFailure& failure);
 
     // The bytes before the first Ctrl-Z.
     static std::string_view UpToEndOfFile(std::string_view bytes);

@@ -9,32 +9,55 @@ HeaderTags HeaderTags::Read(std::string_view headerLine)
 {
     const std::string line = ToLowerAscii(headerLine);
     const std::string_view text(line);
-
     HeaderTags tags;
-    constexpr std::string_view kLevel = "poziom:";
-    constexpr std::string_view kSex = "plec:";
-    constexpr std::string_view kChance = "szansa:";
 
-    tags.nLevelTagAt = text.find(kLevel);
+    tags.nLevelTagAt = text.find(s_szLevelTag);
     if (tags.nLevelTagAt != std::string_view::npos) {
         // "poziom:%d-%d": the dash must follow the first number directly.
-        std::string_view rest = text.substr(tags.nLevelTagAt + kLevel.size());
+        const std::string_view rest = text.substr(tags.nLevelTagAt + s_szLevelTag.size());
         const std::size_t nUsed = Scan::Int(rest, tags.nLevelFrom);
-        if (nUsed > 0 && nUsed < rest.size() && rest[nUsed] == '-')
-            Scan::Int(rest.substr(nUsed + 1), tags.nLevelTo);
+        tags.bLevelFromRead = nUsed > 0;
+        if (tags.bLevelFromRead && nUsed < rest.size() && rest[nUsed] == '-') {
+            tags.bLevelDash = true;
+            tags.bLevelToRead = Scan::Int(rest.substr(nUsed + 1), tags.nLevelTo) > 0;
+        } else if (tags.bLevelFromRead) {
+            std::size_t nAfter = nUsed;
+            while (nAfter < rest.size() && Scan::IsSpace(rest[nAfter]))
+                ++nAfter;
+            tags.bSpaceBeforeDash = nAfter > nUsed && nAfter < rest.size() && rest[nAfter] == '-';
+        }
     }
 
-    tags.nSexTagAt = text.find(kSex);
+    tags.nSexTagAt = text.find(s_szSexTag);
     if (tags.nSexTagAt != std::string_view::npos) {
         // "plec:%c": the very next character, blank or not.
-        const std::size_t nAt = tags.nSexTagAt + kSex.size();
-        if (nAt < text.size())
+        const std::size_t nAt = tags.nSexTagAt + s_szSexTag.size();
+        tags.bSexRead = nAt < text.size();
+        if (tags.bSexRead)
             tags.cSex = text[nAt];
     }
 
-    tags.nChanceTagAt = text.find(kChance);
-    if (tags.nChanceTagAt != std::string_view::npos)
-        Scan::IntAuto(text.substr(tags.nChanceTagAt + kChance.size()), tags.nChance);
-
+    tags.nChanceTagAt = text.find(s_szChanceTag);
+    if (tags.nChanceTagAt != std::string_view::npos) {
+        const std::size_t nRestAt = tags.nChanceTagAt + s_szChanceTag.size();
+        const std::string_view rest = text.substr(nRestAt);
+        tags.bChanceRead = Scan::IntAuto(rest, tags.nChance) > 0;
+        if (tags.bChanceRead) {
+            std::size_t nDigits = 0;
+            while (nDigits < rest.size() && Scan::IsSpace(rest[nDigits]))
+                ++nDigits;
+            if (nDigits < rest.size() && (rest[nDigits] == '+' || rest[nDigits] == '-'))
+                ++nDigits;
+            // Only a 0 followed by another digit makes the number octal.
+            if (nDigits + 1 < rest.size() && rest[nDigits] == '0' && rest[nDigits + 1] >= '0'
+                && rest[nDigits + 1] <= '9') {
+                std::size_t nEnd = nDigits;
+                while (nEnd < rest.size() && rest[nEnd] >= '0' && rest[nEnd] <= '9')
+                    ++nEnd;
+                tags.nChanceDigitsAt = nRestAt + nDigits;
+                tags.nChanceDigits = nEnd - nDigits;
+            }
+        }
+    }
     return tags;
 }

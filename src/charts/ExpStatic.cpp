@@ -8,11 +8,6 @@
 
 namespace {
 const QColor kStairColor(84, 84, 224);
-
-int HistogramBarHeight(double dHeight)
-{
-    return static_cast<int>(std::clamp(std::trunc(dHeight), -1.0e6, 1.0e6));
-}
 }
 
 CExpStatic::CExpStatic(QWidget* pParent)
@@ -36,37 +31,16 @@ void CExpStatic::DrawItem(CDeviceContext& dc, const QRect& rcItem)
     const QColor crBack = dc.GetBkColor();
     dc.FillSolidRect(rcItem, crBack);
     if (m_nDisplayMode == 1)
-        DrawHistogram(dc, rcItem);
+        DrawBars(dc, rcItem, 20, 27, 3);
     else if (m_nDisplayMode == 0)
         DrawCurve(dc, 10, 3, rcItem.width() - 1, rcItem.height() - 10, crBack);
 }
 
-void CExpStatic::DrawHistogram(CDeviceContext& dc, const QRect& rc)
+void CExpStatic::DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel)
 {
-    int nMax = 0;
-    for (int nLevel = 1; nLevel <= 10; ++nLevel)
-        nMax = std::max(nMax, m_nValues[nLevel]);
-    const int nUsable = rc.height() - 20;
-    const double dScale = nMax > 0 ? static_cast<double>(nUsable) / nMax : 0.0;
-
-    const int nWidth = rc.width();
-    const int nBarWidth = (nWidth - 27) / 10;
-    const int nMargin = ((nWidth - 27) % 10) / 2;
-
-    dc.SetTextAlign(Gdi::TA_CENTER);
-    const int nBase = rc.top() + rc.height() - 10;
-    int x = rc.left() + nMargin;
-    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
-        const int nHeight = HistogramBarHeight(m_nValues[nLevel] * dScale + 0.5);
-        dc.FillRect(x, nBase - nHeight, x + nBarWidth, nBase, m_brushBar);
-        dc.SelectObject(&m_fontLevel);
-        dc.TextOut(x + nBarWidth / 2, nBase, QString::number(nLevel));
-        // The value's share of the 1000 samples, in percent.
-        dc.SelectObject(&m_fontSmall);
-        dc.TextOut(
-            x + nBarWidth / 2, nBase - nHeight - 10, QString::fromStdString(FormatSharePercent(m_nValues[nLevel])));
-        x += nBarWidth + 3;
-    }
+    // The value's share of the 1000 samples, in percent.
+    dc.SelectObject(&m_fontSmall);
+    dc.TextOut(nCentreX, nBarTop - 10, QString::fromStdString(FormatSharePercent(m_nValues[nLevel])));
 }
 
 void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, const QColor& crBack)

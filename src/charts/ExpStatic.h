@@ -2,7 +2,7 @@
 
 #include "charts/ODStatic.h"
 #include "generation/LevelCurve.h"
-#include "platform/GdiPen.h"
+#include "qtplatform/GdiPen.h"
 
 // How one level curve spreads the levels 1 to 10, in two views: a histogram
 // of 1000 evenly spaced samples with percentages (display mode 1, the first),
@@ -24,7 +24,8 @@ public:
     int m_nDisplayMode = 1; // 1 histogram, 0 curve, anything else blank
 
 protected:
-    void DrawHistogram(CDeviceContext& dc, const QRect& rc);
+    // The histogram's percentage above each bar.
+    void DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel) override;
     // The plot spans columns nLeft..nRight and rows nTop..nBottom.
     void DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, const QColor& crBack);
 

@@ -37,33 +37,36 @@ void CODStatic::SetLevelValues(const ContactBaseStats& stats)
 void CODStatic::DrawItem(CDeviceContext& dc, const QRect& rcItem)
 {
     dc.FillSolidRect(rcItem, dc.GetBkColor());
-    DrawBars(dc, rcItem);
+    DrawBars(dc, rcItem, 10, 18, 2);
 }
 
-void CODStatic::DrawBars(CDeviceContext& dc, const QRect& rc)
+void CODStatic::DrawBars(CDeviceContext& dc, const QRect& rc, int nLabelSpace, int nReserve, int nGap)
 {
     int nMax = 0;
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         nMax = std::max(nMax, m_nValues[nLevel]);
-    const int nUsable = rc.height() - 10;
+    const int nUsable = rc.height() - nLabelSpace;
     // With every value 0 there is nothing to scale: no bars.
     const double dScale = nMax > 0 ? static_cast<double>(nUsable) / nMax : 0.0;
 
     const int nWidth = rc.width();
-    const int nBarWidth = (nWidth - 18) / 10;
-    const int nMargin = ((nWidth - 18) % 10) / 2;
+    const int nBarWidth = (nWidth - nReserve) / 10;
+    const int nMargin = ((nWidth - nReserve) % 10) / 2;
 
     dc.SetTextAlign(Gdi::TA_CENTER);
-    dc.SelectObject(&m_fontLevel);
     const int nBase = rc.top() + rc.height() - 10;
     int x = rc.left() + nMargin;
     for (int nLevel = 1; nLevel <= 10; ++nLevel) {
         const int nHeight = BarHeight(m_nValues[nLevel] * dScale + 0.5);
         dc.FillRect(x, nBase - nHeight, x + nBarWidth, nBase, m_brushBar);
+        dc.SelectObject(&m_fontLevel);
         dc.TextOut(x + nBarWidth / 2, nBase, QString::number(nLevel));
-        x += nBarWidth + 2;
+        DrawBarLabel(dc, x + nBarWidth / 2, nBase - nHeight, nLevel);
+        x += nBarWidth + nGap;
     }
 }
+
+void CODStatic::DrawBarLabel(CDeviceContext& /*dc*/, int /*nCentreX*/, int /*nBarTop*/, int /*nLevel*/) { }
 
 void CODStatic::paintEvent(QPaintEvent* /*pEvent*/)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/DeviceContext.h"
-#include "platform/GdiBrush.h"
-#include "platform/GdiFont.h"
+#include "qtplatform/DeviceContext.h"
+#include "qtplatform/GdiBrush.h"
+#include "qtplatform/GdiFont.h"
 
 #include <QWidget>
 
@@ -31,7 +31,14 @@ signals:
     void clicked();
 
 protected:
-    void DrawBars(CDeviceContext& dc, const QRect& rc);
+    // The ten values as bars across rc, scaled so that the largest is nLabelSpace
+    // pixels shorter than rc, on a base line 10 pixels above rc's bottom with
+    // each level's number under its bar. The bars share the width less nReserve
+    // pixels, nGap pixels apart, centred by the remainder.
+    void DrawBars(CDeviceContext& dc, const QRect& rc, int nLabelSpace, int nReserve, int nGap);
+
+    // Draws over a bar once it and its number are drawn: nothing here.
+    virtual void DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel);
 
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;

@@ -1,25 +1,23 @@
 #include "cli/GenerateCommand.h"
 
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 #include "cli/AtomicFile.h"
 #include "cli/LoadMessage.h"
-#include "cli/ReportExport.h"
+#include "generation/ReportExport.h"
 #include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
-#include "platform/RandomSource.h"
 
 #include <ostream>
 #include <vector>
 
 int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
 {
-    CContactGenerator generator; // seeds from the tick count
+    // Without --seed the tick count seeds it.
+    CContactGenerator generator = m_nSeed ? CContactGenerator(*m_nSeed) : CContactGenerator();
     if (generator.LoadBase(CliArguments::DataDirectory(m_strData).c_str()) != 0) {
         err << LoadMessage(generator.GetLoadFailure()) << '\n';
         return 1;
     }
-    if (m_nSeed)
-        CRandomSource::Global().Seed(*m_nSeed);
     generator.SetParams(m_bUseChances ? 1 : 0, m_Special.dStart, m_Special.dEnd, m_Special.dNonlinearity,
                         m_Reliability.dStart, m_Reliability.dEnd, m_Reliability.dNonlinearity);
 
@@ -29,18 +27,18 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
     std::string strResult;
     switch (m_format) {
     case Format::Text:
-        CReportWriter::AppendReport(generator, contacts, m_nCount, strResult);
+        CReportWriter::AppendReport(generator.GetBase(), contacts, m_nCount, strResult);
         if (!m_bCp1250)
             strResult = CodePage::Cp1250ToUtf8(strResult);
         break;
     case Format::Markdown:
-        strResult = CReportExport::Markdown(generator, contacts, m_nCount);
+        strResult = CReportExport::Markdown(generator.GetBase(), contacts, m_nCount);
         break;
     case Format::Json:
-        strResult = CReportExport::Json(generator, contacts);
+        strResult = CReportExport::Json(generator.GetBase(), contacts);
         break;
     case Format::Csv:
-        strResult = CReportExport::Csv(generator, contacts);
+        strResult = CReportExport::Csv(generator.GetBase(), contacts);
         break;
     }
     // JSON and CSV have no room for the shortage note that the report ends with.

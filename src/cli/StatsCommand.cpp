@@ -1,6 +1,6 @@
 #include "cli/StatsCommand.h"
 
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 #include "cli/CliArguments.h"
 #include "cli/LoadMessage.h"
 #include "platform/CodePage.h"

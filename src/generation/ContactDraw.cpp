@@ -1,6 +1,8 @@
 #include "generation/ContactDraw.h"
 
-#include "base/ContactGenerator.h"
+#include "base/ContactBase.h"
+#include "generation/ContactGenerator.h"
+#include "generation/LevelCurve.h"
 #include "generation/DrawPool.h"
 #include "platform/RandomSource.h"
 
@@ -9,8 +11,8 @@
 int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
 {
     int nEligible = 0;
-    for (int j = 0; j < m_Generator.m_nDescriptions; ++j) {
-        const ContactDescription& description = m_Generator.m_pDescriptions[j];
+    for (int j = 0; j < m_Base.GetDescriptionCount(); ++j) {
+        const ContactDescription& description = m_Base.GetDescription(j);
         const bool bEligible = description.nLevelFrom < nSpanFrom ? description.nLevelTo >= nSpanFrom
                                                                   : description.nLevelFrom <= nSpanTo;
         if (bEligible)
@@ -19,11 +21,10 @@ int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
     return nEligible;
 }
 
-void CContactDraw::Run(int nCount, std::vector<GeneratedContact>& contacts) const
+void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const
 {
-    const CContactGenerator& g = m_Generator;
-    const LevelCurve& special = g.m_SpecialCurve;
-    CRandomSource& random = CRandomSource::Global();
+    const CContactBase& base = m_Base;
+    const LevelCurve& special = m_Special;
 
     const int nSpanFrom = special.GetLevel(0.0);
     const int nSpanTo = special.GetLevel(1.0);
@@ -35,7 +36,7 @@ void CContactDraw::Run(int nCount, std::vector<GeneratedContact>& contacts) cons
     CDrawPool pools[11];
     if (nSpanFrom <= nSpanTo)
         for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
-            pools[nLevel].Fill(g.m_pLevelIndex[nLevel].get(), g.m_nLevelCount[nLevel]);
+            pools[nLevel].Fill(base.GetLevelIndex(nLevel), base.GetLevelCount(nLevel));
 
     // Which levels a draw can give at all: the curve at each of the 32768
     // values of u. nReachableUpTo[L] counts the reachable levels 1..L.
@@ -51,9 +52,9 @@ void CContactDraw::Run(int nCount, std::vector<GeneratedContact>& contacts) cons
     // of them, so the draw ends exactly when this reaches 0.
     int nDrawable = 0;
     if (nSpanFrom <= nSpanTo) {
-        for (int j = 0; j < g.m_nDescriptions; ++j) {
-            const ContactDescription& description = g.m_pDescriptions[j];
-            if (g.m_bUseChances && description.nChance <= 0)
+        for (int j = 0; j < base.GetDescriptionCount(); ++j) {
+            const ContactDescription& description = base.GetDescription(j);
+            if (m_bUseChances && description.nChance <= 0)
                 continue;
             const int nLow = std::max(description.nLevelFrom, nSpanFrom);
             const int nHigh = std::min(description.nLevelTo, nSpanTo);
@@ -70,8 +71,8 @@ void CContactDraw::Run(int nCount, std::vector<GeneratedContact>& contacts) cons
         if (pool.Size() == 0)
             continue;
         const int nChosen = pool.At(random.NextBelow(pool.Size()));
-        const ContactDescription& description = g.m_pDescriptions[nChosen];
-        if (g.m_bUseChances && description.nChance < 100 && description.nChance <= random.NextBelow(100))
+        const ContactDescription& description = base.GetDescription(nChosen);
+        if (m_bUseChances && description.nChance < 100 && description.nChance <= random.NextBelow(100))
             continue;
 
         for (int nRangeLevel = description.nLevelFrom; nRangeLevel <= description.nLevelTo; ++nRangeLevel)
@@ -80,7 +81,7 @@ void CContactDraw::Run(int nCount, std::vector<GeneratedContact>& contacts) cons
 
         GeneratedContact contact;
         contact.nSpecialAbility = nLevel;
-        contact.nReliability = g.m_ReliabilityCurve.GetLevel(random.NextUnit());
+        contact.nReliability = m_Reliability.GetLevel(random.NextUnit());
         contact.pszText = description.pszText.get();
         contact.cSex = description.cSex;
         if (contact.cSex == 'n') {
@@ -94,8 +95,9 @@ void CContactDraw::Run(int nCount, std::vector<GeneratedContact>& contacts) cons
         }
         // An empty table still takes its random number; the name is then empty (-1).
         const int nSurnameDraw = random.Next();
-        contact.nSurnameIndex = g.m_nSurnames > 0 ? nSurnameDraw % g.m_nSurnames : -1;
-        const int nFirstNames = contact.cSex == 'm' ? g.m_nMaleNames : g.m_nFemaleNames;
+        const int nSurnames = base.GetSurnameCount();
+        contact.nSurnameIndex = nSurnames > 0 ? nSurnameDraw % nSurnames : -1;
+        const int nFirstNames = base.GetFirstNameCount(contact.cSex);
         const int nFirstNameDraw = random.Next();
         contact.nFirstNameIndex = nFirstNames > 0 ? nFirstNameDraw % nFirstNames : -1;
         contacts.push_back(contact);

@@ -4,23 +4,32 @@
 
 #include <vector>
 
-class CContactGenerator;
+class CContactBase;
+class CRandomSource;
+struct LevelCurve;
 
-// One generation: draws contacts from a loaded base with the generator's
-// curves and chances switch, each description at most once, and sorts them by
-// special ability, highest first.
+// One generation: draws contacts from a loaded base with two curves and the
+// chances switch, each description at most once, and sorts them by special
+// ability, highest first.
 class CContactDraw final
 {
 public:
-    explicit CContactDraw(const CContactGenerator& generator) : m_Generator(generator) { }
+    CContactDraw(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability,
+                 bool bUseChances)
+        : m_Base(base), m_Special(special), m_Reliability(reliability), m_bUseChances(bUseChances)
+    {
+    }
 
     // Appends up to nCount contacts. Fewer come out when the eligible
     // descriptions run short or none that remains can be drawn any more.
-    void Run(int nCount, std::vector<GeneratedContact>& contacts) const;
+    void Run(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const;
 
     // The special-ability span's eligible descriptions (by their level ranges).
     int CountEligible(int nSpanFrom, int nSpanTo) const;
 
 private:
-    const CContactGenerator& m_Generator;
+    const CContactBase& m_Base;
+    const LevelCurve& m_Special;
+    const LevelCurve& m_Reliability;
+    bool m_bUseChances;
 };

@@ -1,8 +1,8 @@
 #include "generation/ReportWriter.h"
 
-#include "base/ContactGenerator.h"
+#include "base/ContactBase.h"
 
-void CReportWriter::AppendReport(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts,
+void CReportWriter::AppendReport(const CContactBase& base, const std::vector<GeneratedContact>& contacts,
                                  int nCount, std::string& strOut)
 {
     int nNumber = 0;
@@ -11,9 +11,9 @@ void CReportWriter::AppendReport(const CContactGenerator& generator, const std::
         strOut += "----------===[ ";
         strOut += std::to_string(++nNumber);
         strOut += " ]===----------\r\nImi\xEA i nazwisko: ";
-        strOut += generator.GetFirstName(contact.cSex, contact.nFirstNameIndex);
+        strOut += base.GetFirstName(contact.cSex, contact.nFirstNameIndex);
         strOut += ' ';
-        strOut += generator.GetSurname(contact.nSurnameIndex);
+        strOut += base.GetSurname(contact.nSurnameIndex);
         strOut += "\r\nZdolno\x9C\xE6 Specjalna [";
         strOut += std::to_string(contact.nSpecialAbility);
         strOut += "]  Wiarygodno\x9C\xE6 [";

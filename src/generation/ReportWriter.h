@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-class CContactGenerator;
+class CContactBase;
 
 // The plain-text report: numbered contacts in Windows-1250 with CR LF line
 // ends, and the shortage note when fewer were made than asked.
 class CReportWriter final
 {
 public:
-    static void AppendReport(const CContactGenerator& generator, const std::vector<GeneratedContact>& contacts,
+    static void AppendReport(const CContactBase& base, const std::vector<GeneratedContact>& contacts,
                              int nCount, std::string& strOut);
 
     // "ZABRAKŁO OPISÓW!!!" in Windows-1250.

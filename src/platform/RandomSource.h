@@ -2,16 +2,13 @@
 
 #include <cstdint>
 
-// The program's one source of random numbers: the classic C library rand()
+// Random numbers as the classic C library rand() makes them
 // (state = state * 214013 + 2531011 mod 2^32, output bits 16..30), so that a
 // seed reproduces the same report everywhere.
 class CRandomSource final
 {
 public:
     static constexpr int s_nRandMax = 32767;
-
-    // The instance the whole program draws from.
-    static CRandomSource& Global();
 
     void Seed(std::uint32_t nSeed) { m_nState = nSeed; }
 

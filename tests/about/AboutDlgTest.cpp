@@ -1,5 +1,5 @@
 #include "about/AboutDlg.h"
-#include "Credits.h"
+#include "res/Credits.h"
 #include "about/StaticLink.h"
 
 #include <QDesktopServices>

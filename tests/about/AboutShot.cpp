@@ -2,7 +2,7 @@
 // With a file name the box is drawn into that file and the program ends;
 // without one the box stays open until it is closed.
 #include "about/AboutDlg.h"
-#include "platform/Resources.h"
+#include "res/Resources.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,12 +1,12 @@
-#include "Credits.h"
+#include "res/Credits.h"
 #include "app/ContactGenApp.h"
 #include "app/ContactGenDlg.h"
 #include "base/ContactBaseStats.h"
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
 #include "platform/CodePage.h"
-#include "platform/MsgBox.h"
-#include "platform/SpinButton.h"
+#include "qtplatform/MsgBox.h"
+#include "qtplatform/SpinButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +49,7 @@ QImage Render(QWidget& widget)
 }
 }
 
-class CContactGenDlgTest final : public QObject
+class TestContactGenDlg final : public QObject
 {
     Q_OBJECT
 
@@ -101,7 +101,7 @@ private:
     QString m_strOldDir;
 };
 
-void CContactGenDlgTest::init()
+void TestContactGenDlg::init()
 {
     m_strOldDir = QDir::currentPath();
     m_pDir = std::make_unique<QTemporaryDir>();
@@ -113,7 +113,7 @@ void CContactGenDlgTest::init()
     });
 }
 
-void CContactGenDlgTest::cleanup()
+void TestContactGenDlg::cleanup()
 {
     m_pDlg.reset();
     MsgBox::SetHook(nullptr);
@@ -121,7 +121,7 @@ void CContactGenDlgTest::cleanup()
     m_pDir.reset();
 }
 
-void CContactGenDlgTest::WriteBase(const std::string& strDescriptions)
+void TestContactGenDlg::WriteBase(const std::string& strDescriptions)
 {
     QDir(m_pDir->path()).mkpath(QStringLiteral("Dane"));
     const auto write = [this](const char* pszName, const std::string& strUtf8) {
@@ -135,7 +135,7 @@ void CContactGenDlgTest::WriteBase(const std::string& strDescriptions)
     write("Opis.frd", strDescriptions);
 }
 
-void CContactGenDlgTest::OpenDialog()
+void TestContactGenDlg::OpenDialog()
 {
     m_pDlg = std::make_unique<CContactGenDlg>();
     QVERIFY(m_pDlg->InitDialog());
@@ -144,7 +144,7 @@ void CContactGenDlgTest::OpenDialog()
     QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
 }
 
-void CContactGenDlgTest::LeaveLevelField() const
+void TestContactGenDlg::LeaveLevelField() const
 {
     Edit("1027")->setFocus();
     QTRY_VERIFY(Edit("1027")->hasFocus());
@@ -152,7 +152,7 @@ void CContactGenDlgTest::LeaveLevelField() const
     QTRY_VERIFY(Edit("1019")->hasFocus());
 }
 
-void CContactGenDlgTest::StartUpShowsDefaultsAndStatistics()
+void TestContactGenDlg::StartUpShowsDefaultsAndStatistics()
 {
     WriteBase("@poziom:3-6 plec:k\r\nBarmanka\r\n@plec:m\r\nMechanik\r\n");
     OpenDialog();
@@ -180,7 +180,7 @@ void CContactGenDlgTest::StartUpShowsDefaultsAndStatistics()
     QCOMPARE(ContactCount(), 1);
 }
 
-void CContactGenDlgTest::CountFollowsMode_data()
+void TestContactGenDlg::CountFollowsMode_data()
 {
     QTest::addColumn<int>("nMode");
     QTest::addColumn<QString>("strLevel");
@@ -190,7 +190,7 @@ void CContactGenDlgTest::CountFollowsMode_data()
     QTest::newRow("a given number") << 2 << QStringLiteral("3") << 3;
 }
 
-void CContactGenDlgTest::CountFollowsMode()
+void TestContactGenDlg::CountFollowsMode()
 {
     QFETCH(int, nMode);
     QFETCH(QString, strLevel);
@@ -209,7 +209,7 @@ void CContactGenDlgTest::CountFollowsMode()
     QVERIFY(lines[1].startsWith(QString::fromUtf8("Imię i nazwisko: ")));
 }
 
-void CContactGenDlgTest::CountBeyondIntRangeAsksForAll()
+void TestContactGenDlg::CountBeyondIntRangeAsksForAll()
 {
     WriteBase(Descriptions(5));
     OpenDialog();
@@ -222,7 +222,7 @@ void CContactGenDlgTest::CountBeyondIntRangeAsksForAll()
     QVERIFY(m_boxes.empty());
 }
 
-void CContactGenDlgTest::UnreadableFieldKeepsPreviousValue()
+void TestContactGenDlg::UnreadableFieldKeepsPreviousValue()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -242,7 +242,7 @@ void CContactGenDlgTest::UnreadableFieldKeepsPreviousValue()
     QCOMPARE(Edit("1022")->text(), QStringLiteral("1")); // after the failed field: not read
 }
 
-void CContactGenDlgTest::NumberAtStartOfFieldIsTaken()
+void TestContactGenDlg::NumberAtStartOfFieldIsTaken()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -257,7 +257,7 @@ void CContactGenDlgTest::NumberAtStartOfFieldIsTaken()
     QCOMPARE(Edit("1024")->text(), QStringLiteral("7"));
 }
 
-void CContactGenDlgTest::SpinStepsMoveByTenths_data()
+void TestContactGenDlg::SpinStepsMoveByTenths_data()
 {
     QTest::addColumn<QString>("strStart");
     QTest::addColumn<bool>("bUp");
@@ -271,7 +271,7 @@ void CContactGenDlgTest::SpinStepsMoveByTenths_data()
     QTest::newRow("ten down from 0.5") << QStringLiteral("0.5") << false << 10 << QStringLiteral("-0.5");
 }
 
-void CContactGenDlgTest::SpinStepsMoveByTenths()
+void TestContactGenDlg::SpinStepsMoveByTenths()
 {
     QFETCH(QString, strStart);
     QFETCH(bool, bUp);
@@ -296,7 +296,7 @@ void CContactGenDlgTest::SpinStepsMoveByTenths()
     QVERIFY(m_boxes.empty());
 }
 
-void CContactGenDlgTest::SpinStepWithLettersElsewhere()
+void TestContactGenDlg::SpinStepWithLettersElsewhere()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -309,7 +309,7 @@ void CContactGenDlgTest::SpinStepWithLettersElsewhere()
     QCOMPARE(Edit("1024")->text(), QStringLiteral("10"));
 }
 
-void CContactGenDlgTest::TypingRedrawsOnlyItsChart()
+void TestContactGenDlg::TypingRedrawsOnlyItsChart()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -339,7 +339,7 @@ void CContactGenDlgTest::TypingRedrawsOnlyItsChart()
     QCOMPARE(Render(*pSpecial), Render(expected));
 }
 
-void CContactGenDlgTest::LevelCheckOnFocusLoss_data()
+void TestContactGenDlg::LevelCheckOnFocusLoss_data()
 {
     QTest::addColumn<int>("nMode");
     QTest::addColumn<QString>("strTyped");
@@ -352,7 +352,7 @@ void CContactGenDlgTest::LevelCheckOnFocusLoss_data()
     QTest::newRow("leading zeros stay") << 0 << QStringLiteral("007") << QStringLiteral("007");
 }
 
-void CContactGenDlgTest::LevelCheckOnFocusLoss()
+void TestContactGenDlg::LevelCheckOnFocusLoss()
 {
     QFETCH(int, nMode);
     QFETCH(QString, strTyped);
@@ -370,7 +370,7 @@ void CContactGenDlgTest::LevelCheckOnFocusLoss()
     QCOMPARE(pLevel->text(), strAfter);
 }
 
-void CContactGenDlgTest::LevelSpinStopsAtRange()
+void TestContactGenDlg::LevelSpinStopsAtRange()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -383,7 +383,7 @@ void CContactGenDlgTest::LevelSpinStopsAtRange()
     QCOMPARE(pLevel->text(), QStringLiteral("1"));
 }
 
-void CContactGenDlgTest::ModeTwoRangeFollowsBase()
+void TestContactGenDlg::ModeTwoRangeFollowsBase()
 {
     WriteBase(Descriptions(120));
     OpenDialog();
@@ -399,7 +399,7 @@ void CContactGenDlgTest::ModeTwoRangeFollowsBase()
     QCOMPARE(pLevel->text(), QStringLiteral("10"));
 }
 
-void CContactGenDlgTest::ModeTwoRangeIsSixteenBit()
+void TestContactGenDlg::ModeTwoRangeIsSixteenBit()
 {
     WriteBase(Descriptions(40000));
     OpenDialog();
@@ -409,7 +409,7 @@ void CContactGenDlgTest::ModeTwoRangeIsSixteenBit()
     QCOMPARE(Edit("1027")->text(), QStringLiteral("32767"));
 }
 
-void CContactGenDlgTest::ModeTwoWithoutDescriptions()
+void TestContactGenDlg::ModeTwoWithoutDescriptions()
 {
     WriteBase("# nothing yet\r\n");
     OpenDialog();
@@ -422,7 +422,7 @@ void CContactGenDlgTest::ModeTwoWithoutDescriptions()
     QCOMPARE(pLevel->text(), QStringLiteral("1"));
 }
 
-void CContactGenDlgTest::ChartClicksToggleView()
+void TestContactGenDlg::ChartClicksToggleView()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -442,7 +442,7 @@ void CContactGenDlgTest::ChartClicksToggleView()
     QVERIFY(m_boxes.empty());
 }
 
-void CContactGenDlgTest::ReloadUpdatesStatisticsOnly()
+void TestContactGenDlg::ReloadUpdatesStatisticsOnly()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -478,7 +478,7 @@ void CContactGenDlgTest::ReloadUpdatesStatisticsOnly()
     QCOMPARE(Edit("1020")->text(), QStringLiteral("8"));
 }
 
-void CContactGenDlgTest::FailedReloadEndsDialog()
+void TestContactGenDlg::FailedReloadEndsDialog()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -492,7 +492,7 @@ void CContactGenDlgTest::FailedReloadEndsDialog()
     QCOMPARE(m_pDlg->result(), int(QDialog::Accepted));
 }
 
-void CContactGenDlgTest::EnterGeneratesEscapeEnds()
+void TestContactGenDlg::EnterGeneratesEscapeEnds()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
@@ -504,7 +504,7 @@ void CContactGenDlgTest::EnterGeneratesEscapeEnds()
     QCOMPARE(m_pDlg->result(), int(QDialog::Rejected));
 }
 
-void CContactGenDlgTest::MissingDataEndsProgram()
+void TestContactGenDlg::MissingDataEndsProgram()
 {
     // No Dane in the working directory: the box, with no window shown, and the end.
     auto* pApp = qobject_cast<CContactGenApp*>(QCoreApplication::instance());
@@ -520,7 +520,7 @@ void CContactGenDlgTest::MissingDataEndsProgram()
 int main(int argc, char** argv)
 {
     CContactGenApp app(argc, argv);
-    CContactGenDlgTest test;
+    TestContactGenDlg test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -94,7 +94,7 @@ struct Plot {
 
 Q_DECLARE_METATYPE(QList<int>)
 
-class ChartsTest : public QObject {
+class TestCharts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -115,7 +115,7 @@ private slots:
     void PaintsInWindowColour();
 };
 
-void ChartsTest::BarRow_data()
+void TestCharts::BarRow_data()
 {
     QTest::addColumn<int>("cx");
     QTest::addColumn<int>("cy");
@@ -127,7 +127,7 @@ void ChartsTest::BarRow_data()
     QTest::newRow("odd pixel to the right") << 129 << 40 << 0 << 11 << 13;
 }
 
-void ChartsTest::BarRow()
+void TestCharts::BarRow()
 {
     QFETCH(int, cx);
     QFETCH(int, cy);
@@ -149,7 +149,7 @@ void ChartsTest::BarRow()
         QVERIFY(HasInk(image, QRect(nFirst + k * nStep, nBase, nWidth, 10)));
 }
 
-void ChartsTest::BarHeightsRound()
+void TestCharts::BarHeightsRound()
 {
     // Largest 162 on 81 usable pixels: a scale of 0.5, halves going up.
     CODStatic chart;
@@ -164,7 +164,7 @@ void ChartsTest::BarHeightsRound()
     }
 }
 
-void ChartsTest::AllZeroShowsOnlyNumbers()
+void TestCharts::AllZeroShowsOnlyNumbers()
 {
     CODStatic chart;
     SetBars(chart, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
@@ -176,7 +176,7 @@ void ChartsTest::AllZeroShowsOnlyNumbers()
         QVERIFY(HasInk(image, QRect(2 + 15 * k, 81, 13, 10)));
 }
 
-void ChartsTest::PercentTexts_data()
+void TestCharts::PercentTexts_data()
 {
     QTest::addColumn<double>("dValue");
     QTest::addColumn<int>("nDigits");
@@ -196,7 +196,7 @@ void ChartsTest::PercentTexts_data()
     QTest::newRow("1.") << 8 * 0.125 << 2 << true << QStringLiteral("1.");
 }
 
-void ChartsTest::PercentTexts()
+void TestCharts::PercentTexts()
 {
     QFETCH(double, dValue);
     QFETCH(int, nDigits);
@@ -205,7 +205,7 @@ void ChartsTest::PercentTexts()
     QCOMPARE(QString::fromStdString(NumberText::FixedSignificant(dValue, nDigits, bKeepPoint)), strExpected);
 }
 
-void ChartsTest::DefaultCurveHistogram()
+void TestCharts::DefaultCurveHistogram()
 {
     CExpStatic chart;
     QCOMPARE(chart.m_nDisplayMode, 1);
@@ -223,7 +223,7 @@ void ChartsTest::DefaultCurveHistogram()
     }
 }
 
-void ChartsTest::FlatCurve()
+void TestCharts::FlatCurve()
 {
     CExpStatic chart;
     chart.SetCurve(5.0, 5.0, 2.0);
@@ -253,7 +253,7 @@ void ChartsTest::FlatCurve()
     QVERIFY(ColumnsOf(image, y5 - 3, kStair).empty());
 }
 
-void ChartsTest::CurveLineStaysInPlot_data()
+void TestCharts::CurveLineStaysInPlot_data()
 {
     QTest::addColumn<double>("dStart");
     QTest::addColumn<double>("dEnd");
@@ -267,7 +267,7 @@ void ChartsTest::CurveLineStaysInPlot_data()
     QTest::newRow("not a number") << qQNaN() << 10.0 << 2.0 << -1;
 }
 
-void ChartsTest::CurveLineStaysInPlot()
+void TestCharts::CurveLineStaysInPlot()
 {
     QFETCH(double, dStart);
     QFETCH(double, dEnd);
@@ -290,7 +290,7 @@ void ChartsTest::CurveLineStaysInPlot()
     }
 }
 
-void ChartsTest::DivisionsOfWidePlot()
+void TestCharts::DivisionsOfWidePlot()
 {
     // 150 pixels across: eighths of 18.75 pixels, truncated.
     CExpStatic chart;
@@ -308,7 +308,7 @@ void ChartsTest::DivisionsOfWidePlot()
             QCOMPARE(image.pixelColor(x, y), (y - plot.nTop) % 2 == 0 ? kBlack : kBack);
 }
 
-void ChartsTest::GridOfHundredPixelPlot()
+void TestCharts::GridOfHundredPixelPlot()
 {
     CExpStatic chart;
     chart.SetCurve(-5.0, -5.0, 0.0);
@@ -332,7 +332,7 @@ void ChartsTest::GridOfHundredPixelPlot()
     QCOMPARE(image.pixelColor(plot.nLeft + 1, plot.LevelY(1) + 5), kStair);
 }
 
-void ChartsTest::BlankAndTinyCharts()
+void TestCharts::BlankAndTinyCharts()
 {
     CExpStatic chart;
     chart.SetCurve(1.0, 10.0, 2.0);
@@ -363,7 +363,7 @@ void ChartsTest::BlankAndTinyCharts()
     Render(bars, 153, 91);
 }
 
-void ChartsTest::ClickIsReported()
+void TestCharts::ClickIsReported()
 {
     CExpStatic chart;
     chart.resize(162, 117);
@@ -381,7 +381,7 @@ void ChartsTest::ClickIsReported()
     QCOMPARE(chart.m_nDisplayMode, 1); // the owner flips it, not the chart
 }
 
-void ChartsTest::PaintsInWindowColour()
+void TestCharts::PaintsInWindowColour()
 {
     CODStatic chart;
     SetBars(chart, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
@@ -398,5 +398,5 @@ void ChartsTest::PaintsInWindowColour()
     QCOMPARE(image.pixelColor(137 + 6, 80), kBar);
 }
 
-QTEST_MAIN(ChartsTest)
+QTEST_MAIN(TestCharts)
 #include "ChartsTest.moc"

@@ -35,11 +35,6 @@ inline CliRun RunCli(std::initializer_list<std::string> args)
     return run;
 }
 
-inline std::string DataDir(const char* pszName)
-{
-    return std::string(MEROVIL_TEST_DATA) + "/" + pszName;
-}
-
 inline std::string ReadFileBytes(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);

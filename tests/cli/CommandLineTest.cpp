@@ -1,8 +1,7 @@
 #include "CliTestSupport.h"
 
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 #include "platform/CodePage.h"
-#include "platform/RandomSource.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +10,8 @@ namespace
 // The report that Generate appends to an empty string for the given seed.
 std::string ReferenceReport(const std::string& strDir, std::uint32_t nSeed, int nCount)
 {
-    CContactGenerator generator;
+    CContactGenerator generator(nSeed);
     EXPECT_EQ(generator.LoadBase((strDir + "/").c_str()), 0);
-    CRandomSource::Global().Seed(nSeed);
     generator.SetParams(1, 1.0, 10.0, 2.0, 1.0, 10.0, 2.0);
     std::string report;
     generator.Generate(nCount, report);
@@ -133,4 +131,11 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheOption)
         EXPECT_TRUE(run.strErr.ends_with("\n"));
         EXPECT_NE(run.strErr.find(c.pszNamed), std::string::npos) << run.strErr;
     }
+}
+
+TEST(CommandLine, CountAtTheIntLimitEndsWithEveryDescription)
+{
+    const CliRun run = RunCli({ "generate", "--data", DataDir("export"), "--count", "2147483647", "--format", "csv" });
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(CountLines(run.strOut), 11);
 }

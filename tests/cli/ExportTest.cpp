@@ -1,10 +1,9 @@
 #include "CliTestSupport.h"
 #include "StrictParsers.h"
 
-#include "base/ContactGenerator.h"
-#include "cli/ReportExport.h"
+#include "generation/ContactGenerator.h"
+#include "generation/ReportExport.h"
 #include "platform/CodePage.h"
-#include "platform/RandomSource.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +34,16 @@ void PrintTo(const Row& row, std::ostream* os)
 // The contacts that merovil-cli draws for a seed, straight from the generator.
 std::vector<Row> ExpectedRows(const std::string& strDir, std::uint32_t nSeed, int nCount)
 {
-    CContactGenerator generator;
+    CContactGenerator generator(nSeed);
     EXPECT_EQ(generator.LoadBase((strDir + "/").c_str()), 0);
-    CRandomSource::Global().Seed(nSeed);
     generator.SetParams(1, 1.0, 10.0, 2.0, 1.0, 10.0, 2.0);
     std::vector<GeneratedContact> contacts;
     generator.Draw(nCount, contacts);
     std::vector<Row> rows;
     for (const GeneratedContact& contact : contacts)
         rows.push_back({ static_cast<int>(rows.size()) + 1,
-                         CodePage::Cp1250ToUtf8(generator.GetFirstName(contact.cSex, contact.nFirstNameIndex)),
-                         CodePage::Cp1250ToUtf8(generator.GetSurname(contact.nSurnameIndex)),
+                         CodePage::Cp1250ToUtf8(generator.GetBase().GetFirstName(contact.cSex, contact.nFirstNameIndex)),
+                         CodePage::Cp1250ToUtf8(generator.GetBase().GetSurname(contact.nSurnameIndex)),
                          CodePage::Cp1250ToUtf8(std::string(1, contact.cSex)), contact.nSpecialAbility,
                          contact.nReliability, CodePage::Cp1250ToUtf8(contact.pszText) });
     return rows;

@@ -1,4 +1,4 @@
-#include "base/ContactGenerator.h"
+#include "generation/ContactGenerator.h"
 #include "platform/RandomSource.h"
 #include "support/TempDataDir.h"
 
@@ -33,7 +33,7 @@ protected:
     {
         m_Generator.SetParams(bUseChances, special.dStart, special.dEnd, special.dNonlinearity, reliability.dStart,
                               reliability.dEnd, reliability.dNonlinearity);
-        CRandomSource::Global().Seed(nSeed);
+        m_Generator.Reseed(nSeed);
         std::string report;
         m_Generator.Generate(nCount, report);
         return report;
@@ -42,7 +42,7 @@ protected:
     std::vector<GeneratedContact> Contacts(int nCount, std::uint32_t nSeed, Curve special = {}, int bUseChances = 1)
     {
         m_Generator.SetParams(bUseChances, special.dStart, special.dEnd, special.dNonlinearity, 1, 10, 2);
-        CRandomSource::Global().Seed(nSeed);
+        m_Generator.Reseed(nSeed);
         std::vector<GeneratedContact> contacts;
         EXPECT_TRUE(m_Generator.Draw(nCount, contacts));
         return contacts;

@@ -50,3 +50,9 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A fixture folder under tests/data, without a trailing separator.
+inline std::string DataDir(const char* pszName)
+{
+    return std::string(MEROVIL_TEST_DATA) + "/" + pszName;
+}

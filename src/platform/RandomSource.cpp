@@ -1,7 +1,0 @@
-#include "platform/RandomSource.h"
-
-CRandomSource& CRandomSource::Global()
-{
-    static CRandomSource s_source;
-    return s_source;
-}

@@ -1,0 +1,217 @@
+#include "base/ContactBase.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kWorkedDir = std::string(MEROVIL_TEST_DATA) + "/worked/";
+
+std::vector<int> LevelCounts(const ContactBaseStats& stats)
+{
+    return std::vector<int>(stats.nLevelCount + 1, stats.nLevelCount + 11);
+}
+
+std::vector<std::string> Texts(const CContactBase& base)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < base.GetDescriptionCount(); ++i) {
+        const ContactDescription& d = base.GetDescription(i);
+        texts.push_back(d.pszText.get() + std::string(d.pszFemaleText ? " | " + std::string(d.pszFemaleText.get()) : ""));
+    }
+    return texts;
+}
+} // namespace
+
+TEST(ContactBase, WorkedExample)
+{
+    CContactBase base;
+    ASSERT_EQ(base.LoadBase(kWorkedDir.c_str()), 0);
+    ContactBaseStats stats;
+    ASSERT_TRUE(base.GetStats(stats));
+    EXPECT_EQ(stats.nDescriptions, 2);
+    EXPECT_EQ(stats.nMaleDescriptions, 1);
+    EXPECT_EQ(stats.nFemaleDescriptions, 2);
+    EXPECT_EQ(stats.nMaleNames, 2);
+    EXPECT_EQ(stats.nFemaleNames, 2);
+    EXPECT_EQ(stats.nSurnames, 3);
+    EXPECT_EQ(LevelCounts(stats), (std::vector<int> { 1, 1, 2, 2, 2, 2, 1, 1, 1, 1 }));
+
+    const ContactDescription& bar = base.GetDescription(0);
+    EXPECT_EQ(bar.nLevelFrom, 3);
+    EXPECT_EQ(bar.nLevelTo, 6);
+    EXPECT_EQ(bar.cSex, 'k');
+    EXPECT_EQ(bar.nChance, 50);
+    EXPECT_EQ(bar.pszFemaleText, nullptr);
+    const ContactDescription& mechanic = base.GetDescription(1);
+    EXPECT_EQ(mechanic.cSex, 'n');
+    ASSERT_NE(mechanic.pszFemaleText, nullptr);
+    EXPECT_EQ(std::string(mechanic.pszFemaleText.get()).substr(0, 11), "Mechaniczka");
+
+    // The statistics text, byte for byte (Windows-1250, CR LF between lines).
+    EXPECT_EQ(FormatStatsText(stats),
+              "Opis\xF3w: 2\r\nOpis\xF3w M: 1\r\nOpis\xF3w K: 2\r\nImion M: 2\r\nImion K: 2\r\nNazwisk: 3");
+}
+
+TEST(ContactBase, NameSections)
+{
+    CTempDataDir dir;
+    dir.WriteBase("Nowak\n",
+                  "Lost\n"             // before any section: lost
+                  "{MESKIE}\nJan\n"    // marker in any case
+                  "{meskie} # x\n"     // marker with more on its line: unknown, stays male
+                  "Piotr\n"
+                  "{zenskie}\nAnna\n"
+                  "{dzieci}\nEwa\n"    // unknown section keeps female
+                  "# comment\n\n"
+                  "{meskie}\nAdam\nJan\n", // sections repeat; duplicates stay
+                  "");
+    CContactBase base;
+    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ContactBaseStats stats;
+    ASSERT_TRUE(base.GetStats(stats));
+    EXPECT_EQ(stats.nMaleNames, 4);
+    EXPECT_EQ(stats.nFemaleNames, 2);
+    EXPECT_EQ(base.GetFirstName('m', 1), "Piotr");
+    EXPECT_EQ(base.GetFirstName('m', 3), "Jan");
+    EXPECT_EQ(base.GetFirstName('k', 1), "Ewa");
+}
+
+TEST(ContactBase, RecordStates)
+{
+    CTempDataDir dir;
+    dir.WriteBase("", "",
+                  "orphan text before any header\n"
+                  "@ poziom:1-1\n@ poziom:2-2\n"        // two headers: only the second counts
+                  "A\n# comment between\n\nA female\n"   // comment and blank do not separate
+                  "third line ignored\nfourth too\n"
+                  "@ poziom:5-5\nB\n"
+                  "@ poziom:0-12\nC\n"                   // clamped each bound on its own: 1..10
+                  "@ poziom:7-3\nD\n"                    // fits no level
+                  "@ plec:m\nE\n"
+                  "@ poziom:4-4\n");                     // header at the end: dropped
+    CContactBase base;
+    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    EXPECT_EQ(Texts(base), (std::vector<std::string> { "A | A female", "B", "C", "D", "E" }));
+    EXPECT_EQ(base.GetDescription(0).nLevelFrom, 2);
+    EXPECT_EQ(base.GetDescription(2).nLevelFrom, 1);
+    EXPECT_EQ(base.GetDescription(2).nLevelTo, 10);
+    EXPECT_EQ(base.GetDescription(3).nLevelFrom, 7);
+    EXPECT_EQ(base.GetDescription(3).nLevelTo, 3);
+
+    ContactBaseStats stats;
+    ASSERT_TRUE(base.GetStats(stats));
+    // A (2), B (5), C (all), E (all); D nowhere.
+    EXPECT_EQ(LevelCounts(stats), (std::vector<int> { 2, 3, 2, 2, 3, 2, 2, 2, 2, 2 }));
+    EXPECT_EQ(stats.nDescriptions, 5);
+    EXPECT_EQ(stats.nMaleDescriptions, 5);
+    EXPECT_EQ(stats.nFemaleDescriptions, 4);
+}
+
+TEST(ContactBase, CommentsOnlyLoadAsEmptyTables)
+{
+    CTempDataDir dir;
+    dir.WriteBase("# none\n\n", "# none\n", "\x1A");
+    CContactBase base;
+    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ContactBaseStats stats;
+    ASSERT_TRUE(base.GetStats(stats));
+    EXPECT_EQ(stats.nDescriptions + stats.nSurnames + stats.nMaleNames + stats.nFemaleNames, 0);
+    EXPECT_EQ(LevelCounts(stats), std::vector<int>(10, 0));
+}
+
+TEST(ContactBase, ReloadReplacesTheBase)
+{
+    CTempDataDir dir;
+    dir.WriteBase("A\nB\n", "{meskie}\nJan\n", "@\nOne\n@\nTwo\n");
+    CContactBase base;
+    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ContactBaseStats first;
+    ASSERT_TRUE(base.GetStats(first));
+    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ContactBaseStats again;
+    ASSERT_TRUE(base.GetStats(again));
+    EXPECT_EQ(LevelCounts(first), LevelCounts(again));
+    EXPECT_EQ(again.nDescriptions, 2);
+    EXPECT_EQ(again.nSurnames, 2);
+
+    dir.Write("Opis.frd", "@ poziom:3-3\nOnly\n");
+    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.GetStats(again));
+    EXPECT_EQ(again.nDescriptions, 1);
+    EXPECT_EQ(LevelCounts(again), (std::vector<int> { 0, 0, 1, 0, 0, 0, 0, 0, 0, 0 }));
+}
+
+TEST(ContactBase, FailedLoadsLeaveTheBaseEmpty)
+{
+    struct Case
+    {
+        const char* pszName;
+        void (*prepare)(const CTempDataDir&);
+        const char* pszFailedFile;
+    };
+    const Case cases[] = {
+        { "missing Opis.frd after the others were read",
+          [](const CTempDataDir& d) { d.Write("Nazw.frd", "A\n"); d.Write("Imiona.frd", "{meskie}\nJan\n"); },
+          "Opis.frd" },
+        { "missing Nazw.frd: the others are not tried",
+          [](const CTempDataDir& d) { d.Write("Imiona.frd", ""); d.Write("Opis.frd", ""); }, "Nazw.frd" },
+        { "Opis.frd is a directory",
+          [](const CTempDataDir& d) {
+              d.WriteBase("A\n", "", "");
+              std::filesystem::remove(d.Path() / "Opis.frd");
+              std::filesystem::create_directory(d.Path() / "Opis.frd");
+          },
+          "Opis.frd" },
+        { "Imiona.frd is a symlink loop",
+          [](const CTempDataDir& d) {
+              d.WriteBase("A\n", "", "");
+              std::filesystem::remove(d.Path() / "Imiona.frd");
+              std::filesystem::create_symlink(d.Path() / "Imiona.frd", d.Path() / "Imiona.frd");
+          },
+          "Imiona.frd" },
+    };
+    for (const Case& c : cases) {
+        CTempDataDir dir;
+        c.prepare(dir);
+        CContactBase base;
+        ContactBaseStats stats;
+        stats.nSurnames = 12345;
+        EXPECT_EQ(base.LoadBase(dir.Directory().c_str()), -1) << c.pszName;
+        EXPECT_FALSE(base.IsLoaded()) << c.pszName;
+        EXPECT_FALSE(base.GetStats(stats)) << c.pszName;
+        EXPECT_EQ(stats.nSurnames, 12345) << c.pszName; // untouched
+        EXPECT_EQ(base.GetDescriptionCount(), 0) << c.pszName;
+        const std::string strPath = base.GetLoadFailure().strPath;
+        EXPECT_EQ(strPath.substr(strPath.size() - std::string(c.pszFailedFile).size()), c.pszFailedFile)
+            << c.pszName;
+        EXPECT_FALSE(base.GetLoadFailure().strReason.empty()) << c.pszName;
+    }
+}
+
+TEST(ContactBase, FailedReloadEmptiesAReadyBase)
+{
+    CTempDataDir dir;
+    dir.WriteBase("A\n", "", "@\nX\n");
+    CContactBase base;
+    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    std::filesystem::remove(dir.Path() / "Opis.frd");
+    EXPECT_EQ(base.LoadBase(dir.Directory().c_str()), -1);
+    ContactBaseStats stats;
+    EXPECT_FALSE(base.GetStats(stats));
+    EXPECT_FALSE(base.IsLoaded());
+    EXPECT_EQ(base.GetDescriptionCount(), 0);
+}
+
+TEST(ContactBase, GetStatsBeforeAnyLoad)
+{
+    CContactBase base;
+    ContactBaseStats stats;
+    stats.nDescriptions = 77;
+    EXPECT_FALSE(base.GetStats(stats));
+    EXPECT_EQ(stats.nDescriptions, 77);
+}

@@ -1,0 +1,164 @@
+#include "base/ContactBase.h"
+#include "base/DataChecker.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <tuple>
+
+namespace
+{
+using K = DataFindingKind;
+
+struct Expected
+{
+    const char* pszFile;
+    int nLine;
+    DataFindingKind kind;
+    bool operator==(const Expected&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Expected& e)
+{
+    return os << e.pszFile << ":" << e.nLine << " kind " << static_cast<int>(e.kind);
+}
+
+std::vector<Expected> Found(const DataCheckResult& result, const std::string& strDir)
+{
+    std::vector<Expected> found;
+    for (const DataFinding& finding : result.findings) {
+        const std::string strName = finding.strPath.substr(strDir.size());
+        const char* pszFile = strName == "Nazw.frd" ? "Nazw.frd" : strName == "Imiona.frd" ? "Imiona.frd" : "Opis.frd";
+        found.push_back({ pszFile, finding.nLine, finding.kind });
+    }
+    return found;
+}
+} // namespace
+
+// Each fixture holds one group of problems; the comments in the table say
+// what the line holds.
+TEST(DataChecker, FindsEachProblemAtItsLine)
+{
+    const struct
+    {
+        const char* pszFixture;
+        std::vector<Expected> expected;
+    } cases[] = {
+        { "check/clean", {} },
+        { "check/records",
+          {
+              { "Opis.frd", 0, K::LevelWithoutDescription }, // levels 7..10
+              { "Opis.frd", 1, K::TextBeforeHeader },
+              { "Opis.frd", 2, K::HeaderWithoutText },        // followed by a header
+              { "Opis.frd", 7, K::ExtraTextLine },            // after text and female text
+              { "Opis.frd", 8, K::ExtraTextLine },
+              { "Opis.frd", 10, K::DuplicateDescription },
+              { "Opis.frd", 11, K::HeaderWithoutText },       // at the end; its bad tag is not reported
+          } },
+        { "check/tags",
+          {
+              { "Opis.frd", 1, K::MisspeltTag },        // poziom :
+              { "Opis.frd", 3, K::MisspeltTag },        // plec :
+              { "Opis.frd", 5, K::MisspeltTag },        // szansa :
+              { "Opis.frd", 7, K::MisspeltTag },        // pozom:
+              { "Opis.frd", 7, K::MisspeltTag },        // plc:
+              { "Opis.frd", 7, K::MisspeltTag },        // szansa=
+              { "Opis.frd", 9, K::MisspeltTag },        // płeć: (Windows-1250)
+              { "Opis.frd", 11, K::SpaceBeforeDash },   // poziom:3 -6
+              { "Opis.frd", 13, K::UnreadableTagValue }, // poziom:x
+              { "Opis.frd", 13, K::UnknownSex },         // "plec: " gives a blank
+              { "Opis.frd", 13, K::UnreadableTagValue }, // szansa: at the end
+              { "Opis.frd", 15, K::UnreadableTagValue }, // poziom:4-
+              { "Opis.frd", 15, K::UnreadableTagValue }, // plec: at the end
+              { "Opis.frd", 17, K::MisspeltTag },        // poziomy: (but not plecak:)
+          } },
+        { "check/values",
+          {
+              { "Opis.frd", 1, K::LevelOutOfRange }, // 0-12
+              { "Opis.frd", 1, K::LevelOutOfRange },
+              { "Opis.frd", 3, K::LevelsReversed },  // 7-3
+              { "Opis.frd", 5, K::LevelOutOfRange }, // 12-11: clamped to 10-10, which fits
+              { "Opis.frd", 5, K::LevelOutOfRange },
+              { "Opis.frd", 7, K::UnknownSex },         // x
+              { "Opis.frd", 9, K::ChanceNeverPasses },  // 0
+              { "Opis.frd", 11, K::ChanceNeverPasses }, // -5
+              { "Opis.frd", 13, K::ChanceAlwaysPasses }, // 150
+              { "Opis.frd", 15, K::OctalChance },       // 010 is 8
+              { "Opis.frd", 17, K::OctalChance },       // 08 is 0 ...
+              { "Opis.frd", 17, K::ChanceNeverPasses }, // ... which never passes
+          } },
+        { "check/names",
+          {
+              { "Nazw.frd", 4, K::DuplicateSurname }, // "nowak" on line 5 differs in case
+              { "Imiona.frd", 1, K::NameBeforeSection },
+              { "Imiona.frd", 2, K::UnknownSection },   // {kobiety}
+              { "Imiona.frd", 5, K::UnknownSection },   // marker with a comment after it
+              { "Imiona.frd", 6, K::DuplicateName },    // male Jan; the female Jan is no duplicate
+              { "Imiona.frd", 10, K::DuplicateName },   // Anna, trimmed
+          } },
+        { "check/empty",
+          {
+              { "Nazw.frd", 0, K::EmptyTable },
+              { "Imiona.frd", 0, K::EmptyTable },
+              { "Imiona.frd", 0, K::EmptyTable },
+              { "Opis.frd", 0, K::EmptyTable },
+              { "Opis.frd", 1, K::HeaderWithoutText },
+          } },
+        { "check/bytes",
+          {
+              { "Nazw.frd", 3, K::BytesAfterCtrlZ },
+              { "Imiona.frd", 2, K::LooksLikeUtf8 },
+              { "Opis.frd", 2, K::NulByte }, // the lone Ctrl-Z at the end is no finding
+              { "Opis.frd", 4, K::NulByte },
+          } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFixture);
+        const std::string strDir = DataDir(c.pszFixture) + "/";
+        const DataCheckResult result = CDataChecker::Check(strDir.c_str());
+        EXPECT_TRUE(result.failures.empty());
+        EXPECT_EQ(Found(result, strDir), c.expected);
+    }
+}
+
+TEST(DataChecker, MessagesSayWhatTheLoaderDoes)
+{
+    const std::string strDir = DataDir("check/values") + "/";
+    const DataCheckResult result = CDataChecker::Check(strDir.c_str());
+    std::vector<std::string> messages;
+    for (const DataFinding& finding : result.findings)
+        messages.push_back(finding.strMessage);
+    EXPECT_EQ(messages[0], "lower level 0 is outside 1 to 10 and is taken as 1");
+    EXPECT_EQ(messages[2], "lower level 7 is above upper level 3: the description fits no level and is never drawn");
+    EXPECT_EQ(messages[9], "chance '010' has a leading 0 and is read as an octal number: 8");
+}
+
+TEST(DataChecker, AgreesWithTheLoaderOnTheFixtures)
+{
+    // Where the checker speaks of whole tables and levels, the loader's own
+    // statistics must say the same.
+    for (const char* pszFixture : { "worked", "export", "check/clean", "check/records", "check/tags", "check/values",
+                                    "check/names", "check/empty", "check/bytes" }) {
+        SCOPED_TRACE(pszFixture);
+        const std::string strDir = DataDir(pszFixture) + "/";
+        CContactBase generator;
+        ASSERT_EQ(generator.LoadBase(strDir.c_str()), 0);
+        ContactBaseStats stats;
+        ASSERT_TRUE(generator.GetStats(stats));
+        bool bEmptyLevel = false;
+        for (int nLevel = 1; nLevel <= 10; ++nLevel)
+            bEmptyLevel = bEmptyLevel || stats.nLevelCount[nLevel] == 0;
+
+        int nEmptyTables = 0;
+        bool bLevelFinding = false;
+        for (const DataFinding& finding : CDataChecker::Check(strDir.c_str()).findings) {
+            nEmptyTables += finding.kind == K::EmptyTable ? 1 : 0;
+            bLevelFinding = bLevelFinding || finding.kind == K::LevelWithoutDescription;
+        }
+        const int nLoaderEmpty = (stats.nSurnames == 0) + (stats.nMaleNames == 0) + (stats.nFemaleNames == 0)
+            + (stats.nDescriptions == 0);
+        EXPECT_EQ(nEmptyTables, nLoaderEmpty);
+        EXPECT_EQ(bLevelFinding, bEmptyLevel && stats.nDescriptions > 0);
+    }
+}

@@ -1,0 +1,38 @@
+#include "CliTestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(CheckCommand, PrintsFindingsAndSummaryAndExitStatus)
+{
+    const CliRun clean = RunCli({ "check", "--data", DataDir("check/clean") });
+    EXPECT_EQ(clean.nExit, 0);
+    EXPECT_EQ(clean.strOut, "checked 3 files: no findings\n");
+    EXPECT_EQ(clean.strErr, "");
+
+    const std::string strValues = DataDir("check/values");
+    const CliRun values = RunCli({ "check", "--data", strValues });
+    EXPECT_EQ(values.nExit, 1);
+    EXPECT_EQ(CountLines(values.strOut), 13);
+    EXPECT_TRUE(values.strOut.starts_with(strValues + "/Opis.frd:1: lower level 0 is outside 1 to 10"));
+    EXPECT_TRUE(values.strOut.ends_with("\nchecked 3 files: 12 findings\n"));
+
+    // Quoted Windows-1250 data comes out in UTF-8; a file-wide finding has no line number.
+    const std::string strTags = DataDir("check/tags");
+    const CliRun tags = RunCli({ "check", "--data", strTags });
+    EXPECT_NE(tags.strOut.find(strTags + "/Opis.frd:9: 'p\xC5\x82" "e\xC4\x87:' is not a tag (did you mean 'plec:'?)"),
+              std::string::npos);
+    const CliRun empty = RunCli({ "check", "--data", DataDir("check/empty") });
+    EXPECT_TRUE(empty.strOut.starts_with(DataDir("check/empty") + "/Nazw.frd: no surnames"));
+}
+
+TEST(CheckCommand, UnreadableFileExitsWithTwoAndChecksTheOthers)
+{
+    CTempDataDir dir;
+    dir.Write("Nazw.frd", "Nowak\nNowak\n");
+    dir.Write("Opis.frd", "@\nOpis.\n");
+    const CliRun run = RunCli({ "check", "--data", dir.Path().string() });
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_EQ(run.strErr, "merovil-cli: cannot read " + dir.Directory() + "Imiona.frd: No such file or directory\n");
+    EXPECT_EQ(run.strOut, dir.Directory() + "Nazw.frd:2: surname 'Nowak' repeats line 1\n"
+                          "checked 2 files: 1 finding; 1 file could not be read\n");
+}

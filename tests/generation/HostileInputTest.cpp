@@ -1,0 +1,233 @@
+#include "support/TempDataDir.h"
+
+#include "generation/ContactGenerator.h"
+#include "base/DataChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void ExpectSaneContacts(const std::vector<GeneratedContact>& contacts, int nCount)
+{
+    EXPECT_LE(contacts.size(), static_cast<std::size_t>(std::max(nCount, 0)));
+    std::set<const char*> texts;
+    for (const GeneratedContact& contact : contacts) {
+        EXPECT_GE(contact.nSpecialAbility, 1);
+        EXPECT_LE(contact.nSpecialAbility, 10);
+        EXPECT_GE(contact.nReliability, 1);
+        EXPECT_LE(contact.nReliability, 10);
+        EXPECT_TRUE(texts.insert(contact.pszText).second) << "a description came twice";
+    }
+}
+
+// A failed load, as designed: -1, an empty base, and the file named.
+void ExpectFailedLoad(const std::string& strDir, const char* pszFile)
+{
+    CContactGenerator generator;
+    ASSERT_EQ(generator.LoadBase(strDir.c_str()), -1);
+    EXPECT_FALSE(generator.IsLoaded());
+    ContactBaseStats stats;
+    stats.nSurnames = 77;
+    EXPECT_FALSE(generator.GetStats(stats));
+    EXPECT_EQ(stats.nSurnames, 77);
+    EXPECT_EQ(generator.GetLoadFailure().strPath, strDir + pszFile);
+    EXPECT_FALSE(generator.GetLoadFailure().strReason.empty());
+    std::string report = "old";
+    generator.Generate(3, report);
+    EXPECT_EQ(report, "B\xB3\xB9" "d!!!");
+
+    const DataCheckResult check = CDataChecker::Check(strDir.c_str());
+    ASSERT_EQ(check.failures.size(), 1u);
+    EXPECT_EQ(check.failures[0].strPath, strDir + pszFile);
+}
+
+void WriteValidNamesAndSurnames(const CTempDataDir& dir)
+{
+    dir.Write("Nazw.frd", "Nowak\n");
+    dir.Write("Imiona.frd", "{meskie}\nJan\n{zenskie}\nAnna\n");
+}
+} // namespace
+
+TEST(HostileInput, CurvesOfAnyDoublesEndAndStayInRange)
+{
+    const double cases[][6] = {
+        { kNaN, kNaN, kNaN, kNaN, kNaN, kNaN },
+        { kInf, -kInf, 2, -kInf, kInf, 2 },
+        { -kInf, kInf, kInf, 1, 10, -kInf },
+        { 1e308, -1e308, 1e308, -1e308, 1e308, -1e308 },
+        { 1, 10, 1e-300, 1, 10, -1e-300 },
+        { 1, 10, 1e308, 1, 10, -1e308 },
+        { kNaN, 10, 2, 1, kNaN, 2 },
+        { 5, 5, 0, 5, 5, 0 },
+        { 10, 1, 2, 10, 1, 2 }, // start above end: no pool is ever filled
+        { 4.9, 5.1, 1e-300, 1, 10, 2 },
+    };
+    CContactGenerator generator;
+    ASSERT_EQ(generator.LoadBase((DataDir("export") + "/").c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c[0] << "," << c[1] << "," << c[2] << " / " << c[3] << "," << c[4] << ","
+                                        << c[5]);
+        for (const int bUseChances : { 0, 1 }) {
+            generator.SetParams(bUseChances, c[0], c[1], c[2], c[3], c[4], c[5]);
+            std::vector<GeneratedContact> contacts;
+            EXPECT_TRUE(generator.Draw(20, contacts));
+            ExpectSaneContacts(contacts, 20);
+            std::string report;
+            generator.Generate(20, report);
+            EXPECT_FALSE(report.empty());
+        }
+    }
+}
+
+TEST(HostileInput, ExtremeCountsEnd)
+{
+    CContactGenerator generator;
+    ASSERT_EQ(generator.LoadBase((DataDir("export") + "/").c_str()), 0);
+    generator.SetParams(1, 1, 10, 2, 1, 10, 2);
+    for (const int nCount : { INT_MAX, INT_MAX - 1, 0, -1, INT_MIN }) {
+        SCOPED_TRACE(nCount);
+        std::vector<GeneratedContact> contacts;
+        generator.Draw(nCount, contacts);
+        ExpectSaneContacts(contacts, nCount);
+        EXPECT_EQ(contacts.size(), nCount > 0 ? 10u : 0u);
+        std::string report;
+        generator.Generate(nCount, report);
+        EXPECT_EQ(report.ends_with("ZABRAK\xA3O OPIS\xD3W!!!"), nCount > 0);
+    }
+}
+
+TEST(HostileInput, TenMegabyteLines)
+{
+    CTempDataDir dir;
+    const std::string huge(10u << 20, 'a');
+    dir.Write("Nazw.frd", huge); // no line end at all
+    dir.Write("Imiona.frd", "{meskie}\r\n" + huge + "\r\n{zenskie}\r\nAnna\r\n");
+    dir.Write("Opis.frd", "@ " + huge + " poziom:2-3\r\n" + huge + "\r\n");
+    CContactGenerator generator;
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
+    ContactBaseStats stats;
+    ASSERT_TRUE(generator.GetStats(stats));
+    EXPECT_EQ(stats.nSurnames, 1);
+    EXPECT_EQ(stats.nDescriptions, 1);
+    EXPECT_EQ(stats.nLevelCount[2], 1); // the tag far into the line is still found
+    EXPECT_EQ(stats.nLevelCount[4], 0);
+    EXPECT_EQ(generator.GetBase().GetSurname(0).size(), huge.size());
+    generator.SetParams(0, 1, 10, 2, 1, 10, 2);
+    std::string report;
+    generator.Generate(1, report);
+    EXPECT_GT(report.size(), 2 * huge.size());
+
+    const DataCheckResult check = CDataChecker::Check(dir.Directory().c_str());
+    EXPECT_TRUE(check.failures.empty());
+    for (const DataFinding& finding : check.findings)
+        EXPECT_LT(finding.strMessage.size(), 200u); // quotes are cut, a finding stays one short line
+}
+
+TEST(HostileInput, AMillionOneCharacterLines)
+{
+    CTempDataDir dir;
+    std::string lines;
+    for (int i = 0; i < 1'000'000; ++i)
+        lines += i % 2 == 0 ? "@\n" : "x\n";
+    std::string letters;
+    for (int i = 0; i < 1'000'000; ++i)
+        letters += static_cast<char>('a' + i % 26) + std::string("\n");
+    dir.Write("Nazw.frd", letters);
+    dir.Write("Imiona.frd", "{meskie}\n" + letters);
+    dir.Write("Opis.frd", lines);
+    CContactGenerator generator;
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
+    ContactBaseStats stats;
+    ASSERT_TRUE(generator.GetStats(stats));
+    EXPECT_EQ(stats.nSurnames, 1'000'000);
+    EXPECT_EQ(stats.nMaleNames, 1'000'000);
+    EXPECT_EQ(stats.nFemaleNames, 0);
+    EXPECT_EQ(stats.nDescriptions, 500'000);
+    EXPECT_EQ(stats.nLevelCount[7], 500'000);
+    generator.SetParams(1, 1, 10, 2, 1, 10, 2);
+    std::vector<GeneratedContact> contacts;
+    generator.Draw(2000, contacts);
+    EXPECT_EQ(contacts.size(), 2000u);
+    ExpectSaneContacts(contacts, 2000);
+
+    const DataCheckResult check = CDataChecker::Check(dir.Directory().c_str());
+    // A flood of one mistake is listed 100 times, then counted in one line.
+    std::vector<const DataFinding*> duplicates;
+    for (const DataFinding& finding : check.findings)
+        if (finding.kind == DataFindingKind::DuplicateDescription)
+            duplicates.push_back(&finding);
+    ASSERT_EQ(duplicates.size(), 101u);
+    EXPECT_EQ(duplicates[100]->nLine, 2 * 101 + 2);
+    EXPECT_EQ(duplicates[100]->strMessage, "and 499899 more findings like the ones above, not listed");
+    EXPECT_LT(check.findings.size(), 500u);
+}
+
+TEST(HostileInput, FilesThatCannotBeReadFailTheLoad)
+{
+    {
+        SCOPED_TRACE("Opis.frd is a directory");
+        CTempDataDir dir;
+        WriteValidNamesAndSurnames(dir);
+        std::filesystem::create_directory(dir.Path() / "Opis.frd");
+        ExpectFailedLoad(dir.Directory(), "Opis.frd");
+    }
+    {
+        SCOPED_TRACE("a symbolic link loop");
+        CTempDataDir dir;
+        WriteValidNamesAndSurnames(dir);
+        std::filesystem::create_symlink("Opis.frd", dir.Path() / "Opis.frd");
+        ExpectFailedLoad(dir.Directory(), "Opis.frd");
+    }
+    {
+        SCOPED_TRACE("a dangling symbolic link");
+        CTempDataDir dir;
+        WriteValidNamesAndSurnames(dir);
+        dir.Write("Opis.frd", "@\nx\n");
+        std::filesystem::remove(dir.Path() / "Nazw.frd");
+        std::filesystem::create_symlink("nowhere", dir.Path() / "Nazw.frd");
+        ExpectFailedLoad(dir.Directory(), "Nazw.frd");
+    }
+    {
+        SCOPED_TRACE("a FIFO that nobody writes");
+        CTempDataDir dir;
+        WriteValidNamesAndSurnames(dir);
+        ASSERT_EQ(::mkfifo((dir.Directory() + "Opis.frd").c_str(), 0600), 0);
+        ExpectFailedLoad(dir.Directory(), "Opis.frd");
+    }
+}
+
+TEST(HostileInput, UnreadableFileFailsTheLoad)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file whatever its permissions";
+    CTempDataDir dir;
+    WriteValidNamesAndSurnames(dir);
+    dir.Write("Opis.frd", "@\nx\n");
+    std::filesystem::permissions(dir.Path() / "Imiona.frd", std::filesystem::perms::none);
+    ExpectFailedLoad(dir.Directory(), "Imiona.frd");
+}
+
+TEST(HostileInput, ReloadAfterAFailureStartsClean)
+{
+    CTempDataDir dir;
+    WriteValidNamesAndSurnames(dir);
+    CContactGenerator generator;
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), -1); // no Opis.frd yet
+    dir.Write("Opis.frd", "@\nx\n");
+    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
+    ContactBaseStats stats;
+    ASSERT_TRUE(generator.GetStats(stats));
+    EXPECT_EQ(stats.nDescriptions, 1);
+    EXPECT_EQ(stats.nSurnames, 1);
+    EXPECT_TRUE(generator.GetLoadFailure().strPath.empty());
+}
