@@ -15,9 +15,12 @@ inline void WriteBenchBase(const CTempDataDir& dir, int nDescriptions)
         const int nTo = nFrom + (i / 10) % (11 - nFrom);
         descriptions += "@ poziom:" + std::to_string(nFrom) + "-" + std::to_string(nTo)
             + (i % 7 == 0 ? " szansa:40" : "") + "\r\nKontakt numer " + std::to_string(i)
-            + ", kt\xF3ry zna ka\xBF" "d\xB9 drog\xEA przez pustkowia.\r\n";
+            + ", kt\xF3ry zna ka\xBF"
+              "d\xB9 drog\xEA przez pustkowia.\r\n";
         if (i % 3 == 0)
-            descriptions += "Kontaktka numer " + std::to_string(i) + ", kt\xF3ra zna ka\xBF" "d\xB9 drog\xEA.\r\n";
+            descriptions += "Kontaktka numer " + std::to_string(i)
+                + ", kt\xF3ra zna ka\xBF"
+                  "d\xB9 drog\xEA.\r\n";
     }
     std::string names = "{meskie}\r\n";
     for (int i = 0; i < 150; ++i)

@@ -44,7 +44,8 @@ BENCHMARK(BM_DecodeLargestReport)->Unit(benchmark::kMillisecond);
 void BM_ShowLargestReport(benchmark::State& state)
 {
     QStringDecoder decoder("windows-1250");
-    const QString text = decoder.decode(QByteArrayView(LargestReport().data(), static_cast<qsizetype>(LargestReport().size())));
+    const QString text
+        = decoder.decode(QByteArrayView(LargestReport().data(), static_cast<qsizetype>(LargestReport().size())));
     CReadOnlyEdit edit;
     edit.resize(441, 302);
     for (auto _ : state) {

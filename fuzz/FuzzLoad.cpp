@@ -7,8 +7,8 @@
 //   bytes 3..8   the six curve values (special start, end, nonlinearity, then reliability),
 //                each a signed byte / 8, except 0x7F +inf, 0x80 NaN, 0x81 -inf, 0x7E 1e308, 0x82 1e-300
 //   the rest     Nazw.frd, Imiona.frd and Opis.frd, separated by the first two 0x1E bytes
-#include "generation/ContactGenerator.h"
 #include "base/DataChecker.h"
+#include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
 #include "generation/ReportWriter.h"
 
@@ -170,8 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         bEmptyLevel = bEmptyLevel || stats.nLevelCount[nLevel] == 0;
     Require(nEmptyTables
-            == (stats.nSurnames == 0) + (stats.nMaleNames == 0) + (stats.nFemaleNames == 0)
-                + (stats.nDescriptions == 0));
+        == (stats.nSurnames == 0) + (stats.nMaleNames == 0) + (stats.nFemaleNames == 0) + (stats.nDescriptions == 0));
     Require(bLevelFinding == (bEmptyLevel && stats.nDescriptions > 0));
     return 0;
 }

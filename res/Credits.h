@@ -24,8 +24,8 @@ inline constexpr char kWebsite[] = "https://example.org/";
 inline constexpr char kManualFile[] = "opis.html";
 
 // "First 'Nickname' Surname (e-mail)", as the About box shows a person.
-inline std::string PersonLine(const char* pszFirstName, const char* pszNickname, const char* pszSurname,
-                              const char* pszEmail)
+inline std::string PersonLine(
+    const char* pszFirstName, const char* pszNickname, const char* pszSurname, const char* pszEmail)
 {
     return std::string(pszFirstName) + " '" + pszNickname + "' " + pszSurname + " (" + pszEmail + ")";
 }

@@ -13,7 +13,8 @@ static void EnsureResources()
     (void)bDone;
 }
 
-namespace Resources {
+namespace Resources
+{
 QIcon LoadIcon(int nId)
 {
     EnsureResources();
@@ -24,26 +25,19 @@ QIcon LoadIcon(int nId)
         icon.addFile(QStringLiteral(":/icons/app16.png"), QSize(16, 16));
         return icon;
     }
-    case kIconReload:
-        return QIcon(QStringLiteral(":/icons/reload16.png"));
-    case kIconAbout:
-        return QIcon(QStringLiteral(":/icons/about16.png"));
-    default:
-        return QIcon();
+    case kIconReload: return QIcon(QStringLiteral(":/icons/reload16.png"));
+    case kIconAbout: return QIcon(QStringLiteral(":/icons/about16.png"));
+    default: return QIcon();
     }
 }
 
 QString LoadString(int nId)
 {
     switch (nId) {
-    case kStringAboutMenu:
-        return QString::fromUtf8("&O programie...");
-    case kStringAuthorMail:
-        return QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail);
-    case kStringCoauthorMail:
-        return QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail);
-    default:
-        return QString();
+    case kStringAboutMenu: return QString::fromUtf8("&O programie...");
+    case kStringAuthorMail: return QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail);
+    case kStringCoauthorMail: return QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail);
+    default: return QString();
     }
 }
 }

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The program's icons and string table, looked up by resource id.
-namespace Resources {
+namespace Resources
+{
 inline constexpr int kIconApp = 128;
 inline constexpr int kIconReload = 138;
 inline constexpr int kIconAbout = 142;

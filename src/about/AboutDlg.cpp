@@ -1,8 +1,8 @@
 #include "about/AboutDlg.h"
 
-#include "res/Credits.h"
 #include "qtplatform/DialogFont.h"
 #include "qtplatform/DialogUnits.h"
+#include "res/Credits.h"
 #include "res/Resources.h"
 
 #include <QApplication>
@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 constexpr int kIdLinkAuthor = 1047;
 constexpr int kIdLinkCoauthor = 1048;
 constexpr int kIdLinkWebsite = 1049;

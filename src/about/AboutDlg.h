@@ -6,7 +6,8 @@
 
 // The About box: title, icon, the authors, the website and the manual, the
 // last four as links. Made anew for each showing, so its links start unvisited.
-class CAboutDlg final : public QDialog {
+class CAboutDlg final : public QDialog
+{
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CAboutDlg)
 

@@ -13,7 +13,8 @@ class QCursor;
 // opened and purple afterwards, with a hand cursor over its whole rectangle.
 // A left click opens the target: the string-table entry of the control's id,
 // else the text itself.
-class CStaticLink final : public QLabel {
+class CStaticLink final : public QLabel
+{
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CStaticLink)
 

@@ -1,6 +1,5 @@
 #include "app/ContactGenDlg.h"
 
-#include "res/Credits.h"
 #include "about/AboutDlg.h"
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
@@ -10,9 +9,10 @@
 #include "qtplatform/DialogUnits.h"
 #include "qtplatform/MsgBox.h"
 #include "qtplatform/ReadOnlyEdit.h"
-#include "res/Resources.h"
 #include "qtplatform/SpinButton.h"
 #include "qtplatform/SystemMenu.h"
+#include "res/Credits.h"
+#include "res/Resources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,8 +50,7 @@ QString FromCp1250(const std::string& bytes)
 }
 
 // Places a control at its layout position, given in dialog units.
-template <typename Widget>
-Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, int nId)
+template <typename Widget> Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, int nId)
 {
     pWidget->setGeometry(DialogUnits::ToPixels(x, y, cx, cy));
     if (nId != -1)
@@ -74,8 +73,7 @@ CSpinButton* MakeSpin(QWidget* pParent, QLineEdit* pBuddy, int x, int y, int cx,
 }
 
 // Labels and frames only decorate: clicks pass through them to the dialog.
-template <typename Widget>
-Widget* Decoration(Widget* pWidget)
+template <typename Widget> Widget* Decoration(Widget* pWidget)
 {
     pWidget->setAttribute(Qt::WA_TransparentForMouseEvents);
     return pWidget;
@@ -118,7 +116,7 @@ CContactGenDlg::CContactGenDlg(QWidget* pParent)
 {
     // Fixed size, caption, window menu and minimise box, its own taskbar button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromStdString(Credits::MainCaption()));
     setFont(DialogUnits::DialogFont());
     const QRect rcClient = DialogUnits::ToPixels(0, 0, 414, 252);
@@ -280,7 +278,7 @@ bool CContactGenDlg::LoadContactBase()
 {
     if (m_Generator.LoadBase(kDataDirectory) != 0) {
         MsgBox::Show(this, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"),
-                     QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
+            QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
         EndDialog(QDialog::Accepted);
         return false;
     }
@@ -354,7 +352,7 @@ void CContactGenDlg::OnGenerate()
     nCount = std::clamp<long long>(nCount, 0, INT_MAX);
 
     m_Generator.SetParams(m_bUseChances, m_dSpecialStart, m_dSpecialEnd, m_dSpecialNonlinearity, m_dReliabilityStart,
-                          m_dReliabilityEnd, m_dReliabilityNonlinearity);
+        m_dReliabilityEnd, m_dReliabilityNonlinearity);
     // The read above emptied m_strOutput: the report is the whole text.
     std::string strReport;
     m_Generator.Generate(static_cast<int>(nCount), strReport);

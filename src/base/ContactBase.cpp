@@ -72,7 +72,7 @@ bool CContactBase::ReadFirstNames(const std::string& strPath)
         return false;
     int nMale = 0;
     int nFemale = 0;
-    const auto ignore = [](NameSection, std::string_view, int) { };
+    const auto ignore = [](NameSection, std::string_view, int) {};
     CFirstNameReader::Read(
         bytes,
         [&](NameSection section, std::string_view, int) {
@@ -115,7 +115,10 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
         int nCount;
         bool bLastStored = false;
 
-        CStorer(CContactBase& b, int n) : base(b), nCount(n) { }
+        CStorer(CContactBase& b, int n)
+            : base(b)
+            , nCount(n)
+        { }
 
         void OnRecord(std::string_view header, int, std::string_view text, int)
         {
@@ -212,4 +215,3 @@ std::string_view CContactBase::GetFirstName(char cSex, int i) const
         return i >= 0 && i < m_nMaleNames ? std::string_view(m_pMaleNames[i]) : std::string_view();
     return i >= 0 && i < m_nFemaleNames ? std::string_view(m_pFemaleNames[i]) : std::string_view();
 }
-

@@ -23,7 +23,10 @@ class CFileFindings final
 public:
     static constexpr int s_nListed = 100;
 
-    explicit CFileFindings(std::vector<DataFinding>& findings) : m_findings(findings), m_nFirst(findings.size()) { }
+    explicit CFileFindings(std::vector<DataFinding>& findings)
+        : m_findings(findings)
+        , m_nFirst(findings.size())
+    { }
     CFileFindings(const CFileFindings&) = delete;
     CFileFindings& operator=(const CFileFindings&) = delete;
 
@@ -46,13 +49,12 @@ public:
         for (std::size_t nKind = 0; nKind < m_counts.size(); ++nKind) {
             const Count& count = m_counts[nKind];
             if (count.nOmitted > 0)
-                m_findings.push_back(DataFinding { count.strPath, count.nFirstOmittedLine,
-                                                   static_cast<DataFindingKind>(nKind),
-                                                   "and " + std::to_string(count.nOmitted)
-                                                       + " more findings like the ones above, not listed" });
+                m_findings.push_back(
+                    DataFinding { count.strPath, count.nFirstOmittedLine, static_cast<DataFindingKind>(nKind),
+                        "and " + std::to_string(count.nOmitted) + " more findings like the ones above, not listed" });
         }
         std::stable_sort(m_findings.begin() + static_cast<std::ptrdiff_t>(m_nFirst), m_findings.end(),
-                         [](const DataFinding& a, const DataFinding& b) { return a.nLine < b.nLine; });
+            [](const DataFinding& a, const DataFinding& b) { return a.nLine < b.nLine; });
     }
 
 private:
@@ -68,7 +70,6 @@ private:
     std::size_t m_nFirst;
     std::array<Count, static_cast<std::size_t>(DataFindingKind::EmptyTable) + 1> m_counts {};
 };
-
 
 // Data quoted in a message: long lines are cut, so that one finding stays one
 // readable line.
@@ -189,7 +190,7 @@ private:
 // ':' or '=' are never taken for tags.
 struct TagName
 {
-    std::string_view name;      // without the colon
+    std::string_view name; // without the colon
     const char* pszConsequence; // what the loader does instead
 };
 
@@ -212,14 +213,24 @@ char FoldLetter(unsigned char c)
     if (c >= 'A' && c <= 'Z')
         return static_cast<char>(c - 'A' + 'a');
     switch (c) {
-    case 0xB9: case 0xA5: return 'a'; // ą Ą
-    case 0xE6: case 0xC6: return 'c'; // ć Ć
-    case 0xEA: case 0xCA: return 'e'; // ę Ę
-    case 0xB3: case 0xA3: return 'l'; // ł Ł
-    case 0xF1: case 0xD1: return 'n'; // ń Ń
-    case 0xF3: case 0xD3: return 'o'; // ó Ó
-    case 0x9C: case 0x8C: return 's'; // ś Ś
-    case 0x9F: case 0x8F: case 0xBF: case 0xAF: return 'z'; // ź Ź ż Ż
+    case 0xB9:
+    case 0xA5: return 'a'; // ą Ą
+    case 0xE6:
+    case 0xC6: return 'c'; // ć Ć
+    case 0xEA:
+    case 0xCA: return 'e'; // ę Ę
+    case 0xB3:
+    case 0xA3: return 'l'; // ł Ł
+    case 0xF1:
+    case 0xD1: return 'n'; // ń Ń
+    case 0xF3:
+    case 0xD3: return 'o'; // ó Ó
+    case 0x9C:
+    case 0x8C: return 's'; // ś Ś
+    case 0x9F:
+    case 0x8F:
+    case 0xBF:
+    case 0xAF: return 'z'; // ź Ź ż Ż
     default: return 0;
     }
 }
@@ -238,11 +249,11 @@ bool WithinOneEdit(std::string_view a, std::string_view b)
     return a.substr(i) == b.substr(i + 1);
 }
 
-void CheckTagSpelling(const std::string& strPath, int nLine, std::string_view header, const HeaderTags& tags,
-                      CFileFindings& findings)
+void CheckTagSpelling(
+    const std::string& strPath, int nLine, std::string_view header, const HeaderTags& tags, CFileFindings& findings)
 {
     const bool bFound[3] = { tags.nLevelTagAt != std::string_view::npos, tags.nSexTagAt != std::string_view::npos,
-                             tags.nChanceTagAt != std::string_view::npos };
+        tags.nChanceTagAt != std::string_view::npos };
     bool bReported[3] = {};
     std::size_t p = 0;
     while (p < header.size()) {
@@ -267,8 +278,8 @@ void CheckTagSpelling(const std::string& strPath, int nLine, std::string_view he
             const std::string strTag = std::string(kTags[t].name) + ":";
             if (word == kTags[t].name && header[nSeparator] == ':' && nSeparator > p)
                 findings.Add(strPath, nLine, DataFindingKind::MisspeltTag,
-                    "tag " + Quote(written) + " has a space before its colon and is not found: "
-                        + kTags[t].pszConsequence);
+                    "tag " + Quote(written)
+                        + " has a space before its colon and is not found: " + kTags[t].pszConsequence);
             else
                 findings.Add(strPath, nLine, DataFindingKind::MisspeltTag,
                     Quote(written) + " is not a tag (did you mean '" + strTag + "'?): " + kTags[t].pszConsequence);
@@ -283,8 +294,8 @@ struct LevelCoverage
     int nRecords = 0;
 };
 
-void CheckHeader(const std::string& strPath, int nLine, std::string_view header, CFileFindings& findings,
-                 LevelCoverage& coverage)
+void CheckHeader(
+    const std::string& strPath, int nLine, std::string_view header, CFileFindings& findings, LevelCoverage& coverage)
 {
     const HeaderTags tags = HeaderTags::Read(header);
 
@@ -300,8 +311,8 @@ void CheckHeader(const std::string& strPath, int nLine, std::string_view header,
                 "level tag has a space before its dash: the upper level is not read and stays 10");
     }
     for (const auto& [nBound, pszWhich, nClampedTo] :
-         { std::tuple { tags.nLevelFrom, "lower", std::clamp(tags.nLevelFrom, 1, 10) },
-           std::tuple { tags.nLevelTo, "upper", std::clamp(tags.nLevelTo, 1, 10) } })
+        { std::tuple { tags.nLevelFrom, "lower", std::clamp(tags.nLevelFrom, 1, 10) },
+            std::tuple { tags.nLevelTo, "upper", std::clamp(tags.nLevelTo, 1, 10) } })
         if (nBound != nClampedTo)
             findings.Add(strPath, nLine, DataFindingKind::LevelOutOfRange,
                 std::string(pszWhich) + " level " + std::to_string(nBound) + " is outside 1 to 10 and is taken as "
@@ -422,7 +433,10 @@ void CDataChecker::CheckDescriptions(const std::string& strPath, std::string_vie
         CDuplicates texts;
         LevelCoverage coverage;
 
-        CRecordChecks(const std::string& path, CFileFindings& f) : strPath(path), findings(f) { }
+        CRecordChecks(const std::string& path, CFileFindings& f)
+            : strPath(path)
+            , findings(f)
+        { }
 
         void OnRecord(std::string_view header, int nHeaderLine, std::string_view text, int nLine)
         {

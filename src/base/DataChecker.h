@@ -11,36 +11,36 @@
 // meant. None of it makes a load fail.
 enum class DataFindingKind
 {
-    TextBeforeHeader,     // Opis.frd: a text line before the first header
-    HeaderWithoutText,    // Opis.frd: a header that no text line follows
-    ExtraTextLine,        // Opis.frd: a third or later text line of a record
-    NameBeforeSection,    // Imiona.frd: a name before the first section marker
-    UnknownSection,       // Imiona.frd: a section line that is no marker
-    MisspeltTag,          // a tag with a space before its colon or a near-miss name
-    UnreadableTagValue,   // a tag whose value cannot be read
-    SpaceBeforeDash,      // a level tag that loses its upper level
-    LevelOutOfRange,      // a level bound outside 1..10
-    LevelsReversed,       // a lower level above the upper one
-    UnknownSex,           // a sex code other than m, k, n
-    ChanceNeverPasses,    // a chance of 0 or below
-    ChanceAlwaysPasses,   // a chance above 100
-    OctalChance,          // a chance written with a leading 0
-    BytesAfterCtrlZ,      // content after a Ctrl-Z byte
-    NulByte,              // a NUL byte in a line
-    LooksLikeUtf8,        // the file is UTF-8 rather than Windows-1250
+    TextBeforeHeader, // Opis.frd: a text line before the first header
+    HeaderWithoutText, // Opis.frd: a header that no text line follows
+    ExtraTextLine, // Opis.frd: a third or later text line of a record
+    NameBeforeSection, // Imiona.frd: a name before the first section marker
+    UnknownSection, // Imiona.frd: a section line that is no marker
+    MisspeltTag, // a tag with a space before its colon or a near-miss name
+    UnreadableTagValue, // a tag whose value cannot be read
+    SpaceBeforeDash, // a level tag that loses its upper level
+    LevelOutOfRange, // a level bound outside 1..10
+    LevelsReversed, // a lower level above the upper one
+    UnknownSex, // a sex code other than m, k, n
+    ChanceNeverPasses, // a chance of 0 or below
+    ChanceAlwaysPasses, // a chance above 100
+    OctalChance, // a chance written with a leading 0
+    BytesAfterCtrlZ, // content after a Ctrl-Z byte
+    NulByte, // a NUL byte in a line
+    LooksLikeUtf8, // the file is UTF-8 rather than Windows-1250
     DuplicateDescription, // the same text as an earlier record
-    DuplicateName,        // the same first name as earlier in the same section
-    DuplicateSurname,     // the same surname as earlier
+    DuplicateName, // the same first name as earlier in the same section
+    DuplicateSurname, // the same surname as earlier
     LevelWithoutDescription, // a special-ability level that no description fits
-    EmptyTable,           // no surnames, no names of a sex, or no descriptions (stays last)
+    EmptyTable, // no surnames, no names of a sex, or no descriptions (stays last)
 };
 
 struct DataFinding
 {
-    std::string strPath;     // the file as it was opened
-    int nLine = 0;           // 1-based; 0 for the file as a whole
+    std::string strPath; // the file as it was opened
+    int nLine = 0; // 1-based; 0 for the file as a whole
     DataFindingKind kind = DataFindingKind::TextBeforeHeader;
-    std::string strMessage;  // English; quoted data stays Windows-1250 bytes
+    std::string strMessage; // English; quoted data stays Windows-1250 bytes
 };
 
 struct DataCheckResult
@@ -48,7 +48,7 @@ struct DataCheckResult
     // By file (Nazw, Imiona, Opis), then by line. Each kind is listed at most
     // 100 times per file; one more finding of that kind then counts the rest.
     std::vector<DataFinding> findings;
-    std::vector<LoadFailure> failures;  // files that could not be read
+    std::vector<LoadFailure> failures; // files that could not be read
 };
 
 // Reads the three data files with the loader's own line and tag rules and
@@ -61,8 +61,7 @@ public:
 
     // One file's content; strPath only labels the findings.
     static void CheckSurnames(const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& findings);
-    static void CheckFirstNames(const std::string& strPath, std::string_view bytes,
-                                std::vector<DataFinding>& findings);
-    static void CheckDescriptions(const std::string& strPath, std::string_view bytes,
-                                  std::vector<DataFinding>& findings);
+    static void CheckFirstNames(const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& findings);
+    static void CheckDescriptions(
+        const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& findings);
 };

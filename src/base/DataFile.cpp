@@ -14,7 +14,9 @@ namespace
 class CFileDescriptor final
 {
 public:
-    explicit CFileDescriptor(int nFd) : m_nFd(nFd) { }
+    explicit CFileDescriptor(int nFd)
+        : m_nFd(nFd)
+    { }
     ~CFileDescriptor()
     {
         if (m_nFd >= 0)
@@ -38,7 +40,8 @@ bool CDataFile::ReadAll(const std::string& strPath, std::string& bytes, std::str
         strReason = std::strerror(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info
+    { };
     if (::fstat(file.Get(), &info) != 0) {
         strReason = std::strerror(errno);
         return false;

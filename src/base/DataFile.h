@@ -29,8 +29,7 @@ public:
 
     // Calls visit(line, nLineNumber) for every content line: trimmed, neither
     // blank nor a comment. Line numbers start at 1 and count every line.
-    template <class Visit>
-    static void ForEachContentLine(std::string_view bytes, Visit&& visit)
+    template <class Visit> static void ForEachContentLine(std::string_view bytes, Visit&& visit)
     {
         const std::string_view text = UpToEndOfFile(bytes);
         std::size_t nStart = 0;

@@ -24,10 +24,14 @@ public:
         void OnIgnoredText(std::string_view /*text*/, int /*nLine*/, bool /*bBeforeFirstHeader*/) { }
     };
 
-    template <class Handler>
-    static void Read(std::string_view bytes, Handler& handler)
+    template <class Handler> static void Read(std::string_view bytes, Handler& handler)
     {
-        enum class State { Outside, AfterHeader, AfterText };
+        enum class State
+        {
+            Outside,
+            AfterHeader,
+            AfterText
+        };
         State state = State::Outside;
         bool bSeenHeader = false;
         std::string_view header;

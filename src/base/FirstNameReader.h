@@ -5,7 +5,12 @@
 
 #include <string_view>
 
-enum class NameSection { None, Male, Female };
+enum class NameSection
+{
+    None,
+    Male,
+    Female
+};
 
 // The sections of Imiona.frd: "{meskie}" and "{zenskie}" (in any letter case,
 // alone on their line) open the male and female sections; any other line that

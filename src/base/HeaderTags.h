@@ -23,12 +23,12 @@ struct HeaderTags
     std::size_t nLevelTagAt = std::string_view::npos;
     std::size_t nSexTagAt = std::string_view::npos;
     std::size_t nChanceTagAt = std::string_view::npos;
-    bool bLevelFromRead = false;   // a number follows "poziom:"
-    bool bLevelDash = false;       // a dash follows that number directly
-    bool bLevelToRead = false;     // a number follows the dash
+    bool bLevelFromRead = false; // a number follows "poziom:"
+    bool bLevelDash = false; // a dash follows that number directly
+    bool bLevelToRead = false; // a number follows the dash
     bool bSpaceBeforeDash = false; // blanks, then a dash, follow the first number
-    bool bSexRead = false;         // a character follows "plec:"
-    bool bChanceRead = false;      // a number follows "szansa:"
+    bool bSexRead = false; // a character follows "plec:"
+    bool bChanceRead = false; // a number follows "szansa:"
     std::size_t nChanceDigitsAt = std::string_view::npos; // the chance's digits, after blanks and sign
     std::size_t nChanceDigits = 0;
 

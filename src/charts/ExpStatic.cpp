@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 const QColor kStairColor(84, 84, 224);
 }
 

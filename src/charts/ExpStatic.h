@@ -8,7 +8,8 @@
 // of 1000 evenly spaced samples with percentages (display mode 1, the first),
 // and a plot of the curve over its levels (display mode 0). The owner flips
 // m_nDisplayMode when the chart is clicked.
-class CExpStatic final : public CODStatic {
+class CExpStatic final : public CODStatic
+{
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CExpStatic)
 

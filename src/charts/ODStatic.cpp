@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 const QColor kBarColor(36, 36, 196);
 
 // Truncation toward zero of a bar height; a negative value's height is kept

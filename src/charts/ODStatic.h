@@ -12,7 +12,8 @@ struct ContactBaseStats;
 // that the largest fills the height, with the level number under each bar.
 // Reports a left click (as a notifying static control does); never changes
 // anything by itself.
-class CODStatic : public QWidget {
+class CODStatic : public QWidget
+{
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CODStatic)
 

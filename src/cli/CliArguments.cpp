@@ -36,7 +36,8 @@ std::optional<CurveArgument> ParseCurve(std::string_view text)
     std::size_t nStart = 0;
     for (;;) {
         const std::size_t nComma = text.find(',', nStart);
-        const std::string_view part = text.substr(nStart, nComma == std::string_view::npos ? text.npos : nComma - nStart);
+        const std::string_view part
+            = text.substr(nStart, nComma == std::string_view::npos ? text.npos : nComma - nStart);
         double dValue = 0.0;
         if (part.empty() || Scan::IsSpace(part.front()) || Scan::Double(part, dValue) != part.size())
             return std::nullopt;

@@ -26,7 +26,7 @@ CliArguments::CurveArgument CurveOrThrow(const std::string& strOption, const std
     const auto curve = CliArguments::ParseCurve(strValue);
     if (!curve)
         throw CBadArgument(strOption + ": '" + strValue
-                           + "' is not three numbers START,END,NONLIN (use a decimal point, e.g. 1,10,2.5)");
+            + "' is not three numbers START,END,NONLIN (use a decimal point, e.g. 1,10,2.5)");
     return *curve;
 }
 } // namespace
@@ -61,7 +61,8 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
         ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }));
     pGenerate->add_option("--output", strOutput, "Write to FILE instead of the standard output");
 
-    CLI::App* pCheck = app.add_subcommand("check", "Report what in the data files the loader would not take as written");
+    CLI::App* pCheck
+        = app.add_subcommand("check", "Report what in the data files the loader would not take as written");
     pCheck->add_option("--data", strData, "Data directory (default: Dane)");
 
     std::string strCurve;
@@ -73,7 +74,7 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
         const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
         if (argc > 1 && argv[1][0] != '-'
             && std::none_of(subcommands.begin(), subcommands.end(),
-                            [&](const CLI::App* pCommand) { return pCommand->check_name(argv[1]); }))
+                [&](const CLI::App* pCommand) { return pCommand->check_name(argv[1]); }))
             throw CBadArgument(std::string("'") + argv[1] + "' is not a command: use stats, generate, curve or check");
         // CLI11 takes argv[0] as the program name.
         app.parse(argc, argv);
@@ -104,8 +105,8 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
                 : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
                                                        : CGenerateCommand::Format::Text;
             if (command.m_bCp1250 && command.m_format != CGenerateCommand::Format::Text)
-                throw CBadArgument("--encoding: only the text format can be written in cp1250; " + strFormat
-                                   + " is always UTF-8");
+                throw CBadArgument(
+                    "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
             if (pGenerate->count("--output") > 0 && strOutput.empty())
                 throw CBadArgument("--output: the file name is empty");
             command.m_strOutput = strOutput;

@@ -17,8 +17,7 @@ int CCurveCommand::Run(std::ostream& out) const
         // One '#' per 10 samples (1 %), rounded up so that no level that has samples looks empty.
         const int nBar = (nCounts[nLevel] + 9) / 10;
         out << std::setw(2) << nLevel << ' ' << std::setw(4) << nCounts[nLevel] << ' ' << std::setw(5)
-            << FormatSharePercent(nCounts[nLevel]) << "% " << std::string(static_cast<std::size_t>(nBar), '#')
-            << '\n';
+            << FormatSharePercent(nCounts[nLevel]) << "% " << std::string(static_cast<std::size_t>(nBar), '#') << '\n';
     }
     return 0;
 }

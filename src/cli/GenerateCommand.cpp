@@ -1,8 +1,8 @@
 #include "cli/GenerateCommand.h"
 
-#include "generation/ContactGenerator.h"
 #include "cli/AtomicFile.h"
 #include "cli/LoadMessage.h"
+#include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
 #include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
@@ -19,7 +19,7 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
         return 1;
     }
     generator.SetParams(m_bUseChances ? 1 : 0, m_Special.dStart, m_Special.dEnd, m_Special.dNonlinearity,
-                        m_Reliability.dStart, m_Reliability.dEnd, m_Reliability.dNonlinearity);
+        m_Reliability.dStart, m_Reliability.dEnd, m_Reliability.dNonlinearity);
 
     // Every format gets the same draw, so one seed gives the same contacts in each.
     std::vector<GeneratedContact> contacts;
@@ -31,15 +31,9 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
         if (!m_bCp1250)
             strResult = CodePage::Cp1250ToUtf8(strResult);
         break;
-    case Format::Markdown:
-        strResult = CReportExport::Markdown(generator.GetBase(), contacts, m_nCount);
-        break;
-    case Format::Json:
-        strResult = CReportExport::Json(generator.GetBase(), contacts);
-        break;
-    case Format::Csv:
-        strResult = CReportExport::Csv(generator.GetBase(), contacts);
-        break;
+    case Format::Markdown: strResult = CReportExport::Markdown(generator.GetBase(), contacts, m_nCount); break;
+    case Format::Json: strResult = CReportExport::Json(generator.GetBase(), contacts); break;
+    case Format::Csv: strResult = CReportExport::Csv(generator.GetBase(), contacts); break;
     }
     // JSON and CSV have no room for the shortage note that the report ends with.
     if ((m_format == Format::Json || m_format == Format::Csv) && m_nCount > 0

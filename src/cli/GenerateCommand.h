@@ -12,7 +12,13 @@
 class CGenerateCommand final
 {
 public:
-    enum class Format { Text, Markdown, Json, Csv };
+    enum class Format
+    {
+        Text,
+        Markdown,
+        Json,
+        Csv
+    };
 
     std::string m_strData = "Dane";
     int m_nCount = 1;

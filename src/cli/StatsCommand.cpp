@@ -1,8 +1,8 @@
 #include "cli/StatsCommand.h"
 
-#include "generation/ContactGenerator.h"
 #include "cli/CliArguments.h"
 #include "cli/LoadMessage.h"
+#include "generation/ContactGenerator.h"
 #include "platform/CodePage.h"
 
 #include <ostream>

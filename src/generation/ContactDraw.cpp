@@ -2,8 +2,8 @@
 
 #include "base/ContactBase.h"
 #include "generation/ContactGenerator.h"
-#include "generation/LevelCurve.h"
 #include "generation/DrawPool.h"
+#include "generation/LevelCurve.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>

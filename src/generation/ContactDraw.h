@@ -14,11 +14,12 @@ struct LevelCurve;
 class CContactDraw final
 {
 public:
-    CContactDraw(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability,
-                 bool bUseChances)
-        : m_Base(base), m_Special(special), m_Reliability(reliability), m_bUseChances(bUseChances)
-    {
-    }
+    CContactDraw(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability, bool bUseChances)
+        : m_Base(base)
+        , m_Special(special)
+        , m_Reliability(reliability)
+        , m_bUseChances(bUseChances)
+    { }
 
     // Appends up to nCount contacts. Fewer come out when the eligible
     // descriptions run short or none that remains can be drawn any more.

@@ -4,7 +4,9 @@
 #include "generation/ReportWriter.h"
 #include "platform/TickCount.h"
 
-CContactGenerator::CContactGenerator() : CContactGenerator(GetTickCount32()) { }
+CContactGenerator::CContactGenerator()
+    : CContactGenerator(GetTickCount32())
+{ }
 
 CContactGenerator::CContactGenerator(std::uint32_t nSeed)
 {
@@ -12,8 +14,7 @@ CContactGenerator::CContactGenerator(std::uint32_t nSeed)
 }
 
 void CContactGenerator::SetParams(int bUseChances, double dSpecialStart, double dSpecialEnd,
-                                  double dSpecialNonlinearity, double dReliabilityStart, double dReliabilityEnd,
-                                  double dReliabilityNonlinearity)
+    double dSpecialNonlinearity, double dReliabilityStart, double dReliabilityEnd, double dReliabilityNonlinearity)
 {
     m_bUseChances = bUseChances;
     m_SpecialCurve.Set(dSpecialStart, dSpecialEnd, dSpecialNonlinearity);

@@ -39,7 +39,7 @@ public:
 
     // The options of the next Generate: chances switch and both curves.
     void SetParams(int bUseChances, double dSpecialStart, double dSpecialEnd, double dSpecialNonlinearity,
-                   double dReliabilityStart, double dReliabilityEnd, double dReliabilityNonlinearity);
+        double dReliabilityStart, double dReliabilityEnd, double dReliabilityNonlinearity);
 
     // Draws up to nCount contacts and appends their report (Windows-1250,
     // CR LF) to strOut; without a base, strOut becomes "Błąd!!!".

@@ -23,6 +23,6 @@ private:
     const int* m_pIndex = nullptr;
     int m_nCount = 0;
     int m_nRemaining = 0;
-    int m_nTopStep = 0;                 // highest power of two not above m_nCount
-    std::vector<int> m_nWithdrawnTree;  // Fenwick tree of withdrawn flags, 1-based
+    int m_nTopStep = 0; // highest power of two not above m_nCount
+    std::vector<int> m_nWithdrawnTree; // Fenwick tree of withdrawn flags, 1-based
 };

@@ -4,8 +4,8 @@
 struct GeneratedContact
 {
     int nSurnameIndex = 0;
-    int nFirstNameIndex = 0;   // into the male names when cSex is 'm', else the female ones
-    char cSex = 'n';           // 'm' or 'k' (or a description's unknown code, carried over)
+    int nFirstNameIndex = 0; // into the male names when cSex is 'm', else the female ones
+    char cSex = 'n'; // 'm' or 'k' (or a description's unknown code, carried over)
     int nSpecialAbility = 1;
     int nReliability = 1;
     const char* pszText = nullptr;

@@ -9,7 +9,7 @@ struct LevelCurve
     double dStart = 0.0;
     double dEnd = 0.0;
     double dNonlinearity = 0.0;
-    double dScale = 0.0;  // derived by Set
+    double dScale = 0.0; // derived by Set
     double dOffset = 0.0; // derived by Set
 
     // Stores the three parameters and derives dScale and dOffset. Any doubles.

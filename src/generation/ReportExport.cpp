@@ -91,8 +91,7 @@ std::string CReportExport::MarkdownText(std::string_view text)
     return out;
 }
 
-std::string CReportExport::Markdown(const CContactBase& base, const std::vector<GeneratedContact>& contacts,
-                                    int nCount)
+std::string CReportExport::Markdown(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount)
 {
     std::string out;
     int nNumber = 0;
@@ -102,7 +101,9 @@ std::string CReportExport::Markdown(const CContactBase& base, const std::vector<
             + MarkdownText(fields.strSurname) + "\n\n";
         out += "- Zdolno\x9C\xE6 Specjalna: " + std::to_string(contact.nSpecialAbility) + "\n";
         out += "- Wiarygodno\x9C\xE6: " + std::to_string(contact.nReliability) + "\n";
-        out += "- P\xB3" "e\xE6: " + MarkdownText(fields.strSex) + "\n\n";
+        out += "- P\xB3"
+               "e\xE6: "
+            + MarkdownText(fields.strSex) + "\n\n";
         out += MarkdownText(fields.strText) + "\n\n";
     }
     if (nCount > 0 && contacts.size() < static_cast<std::size_t>(nCount))
@@ -121,9 +122,8 @@ std::string CReportExport::Json(const CContactBase& base, const std::vector<Gene
         out += nNumber > 0 ? ",\n" : "";
         out += "  {\"number\": " + std::to_string(++nNumber) + ", \"firstName\": " + JsonString(fields.strFirstName)
             + ", \"surname\": " + JsonString(fields.strSurname) + ", \"sex\": " + JsonString(fields.strSex)
-            + ", \"specialAbility\": " + std::to_string(contact.nSpecialAbility)
-            + ", \"reliability\": " + std::to_string(contact.nReliability) + ", \"text\": " + JsonString(fields.strText)
-            + "}";
+            + ", \"specialAbility\": " + std::to_string(contact.nSpecialAbility) + ", \"reliability\": "
+            + std::to_string(contact.nReliability) + ", \"text\": " + JsonString(fields.strText) + "}";
     }
     return CodePage::Cp1250ToUtf8(out + "\n]\n");
 }

@@ -14,8 +14,7 @@ class CReportExport final
 {
 public:
     // The report's labels; the shortage note when fewer than nCount were made.
-    static std::string Markdown(const CContactBase& base, const std::vector<GeneratedContact>& contacts,
-                                int nCount);
+    static std::string Markdown(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount);
     // An array of objects: number, firstName, surname, sex, specialAbility, reliability, text.
     static std::string Json(const CContactBase& base, const std::vector<GeneratedContact>& contacts);
     // A header row and one row per contact, CR LF line ends.

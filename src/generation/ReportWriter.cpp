@@ -2,8 +2,8 @@
 
 #include "base/ContactBase.h"
 
-void CReportWriter::AppendReport(const CContactBase& base, const std::vector<GeneratedContact>& contacts,
-                                 int nCount, std::string& strOut)
+void CReportWriter::AppendReport(
+    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut)
 {
     int nNumber = 0;
     for (const GeneratedContact& contact : contacts) {
@@ -18,7 +18,8 @@ void CReportWriter::AppendReport(const CContactBase& base, const std::vector<Gen
         strOut += std::to_string(contact.nSpecialAbility);
         strOut += "]  Wiarygodno\x9C\xE6 [";
         strOut += std::to_string(contact.nReliability);
-        strOut += "]  P\xB3" "e\xE6 [";
+        strOut += "]  P\xB3"
+                  "e\xE6 [";
         strOut += contact.cSex;
         strOut += "]\r\n";
         strOut += contact.pszText != nullptr ? contact.pszText : "";

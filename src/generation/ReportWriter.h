@@ -12,8 +12,8 @@ class CContactBase;
 class CReportWriter final
 {
 public:
-    static void AppendReport(const CContactBase& base, const std::vector<GeneratedContact>& contacts,
-                             int nCount, std::string& strOut);
+    static void AppendReport(
+        const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut);
 
     // "ZABRAKŁO OPISÓW!!!" in Windows-1250.
     static constexpr const char* s_pszShortage = "ZABRAK\xA3O OPIS\xD3W!!!";

@@ -1,8 +1,8 @@
 #include "qtplatform/DataExchange.h"
 
+#include "platform/Scan.h"
 #include "qtplatform/MsgBox.h"
 #include "qtplatform/ReadOnlyEdit.h"
-#include "platform/Scan.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -31,8 +31,7 @@ std::string_view View(const QByteArray& bytes)
 CDataExchange::CDataExchange(QWidget* pDlg, bool bSaveAndValidate)
     : m_pDlg(pDlg)
     , m_bSaveAndValidate(bSaveAndValidate)
-{
-}
+{ }
 
 void CDataExchange::Text(QLineEdit* pEdit, double& dValue)
 {

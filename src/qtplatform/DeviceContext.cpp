@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 // Coordinates are kept within the 16-bit range of old device contexts, so
 // that line arithmetic cannot overflow and no line takes long to walk.
 constexpr int kCoordLimit = 32767;

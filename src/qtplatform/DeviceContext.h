@@ -18,7 +18,8 @@ class QPainter;
 // text cells are backed by the background colour in opaque mode, text hangs
 // from a reference point by its alignment, and solid fills set the background
 // colour. Antialiasing is switched off.
-class CDeviceContext final {
+class CDeviceContext final
+{
 public:
     // crBackground is the initial background colour; the text colour starts
     // black, the pen as a one-pixel solid black pen, the mode opaque, the

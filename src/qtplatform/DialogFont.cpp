@@ -2,7 +2,8 @@
 
 #include "qtplatform/GdiFont.h"
 
-namespace DialogUnits {
+namespace DialogUnits
+{
 QFont DialogFont()
 {
     // 8 points at 96 dpi is an 11-pixel em; fixed pixels because the dialog

@@ -4,7 +4,8 @@
 
 // A solid brush for CDeviceContext. Not valid until made; filling with an
 // invalid brush paints nothing.
-class CGdiBrush final {
+class CGdiBrush final
+{
 public:
     CGdiBrush() = default;
 

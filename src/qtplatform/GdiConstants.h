@@ -2,7 +2,8 @@
 
 // Values of the drawing attributes, numbered as the Windows drawing interface
 // numbers them, so that code drawn after that model reads the same.
-namespace Gdi {
+namespace Gdi
+{
 // Pen styles.
 inline constexpr int PS_SOLID = 0;
 inline constexpr int PS_DOT = 2;

@@ -6,7 +6,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-namespace {
+namespace
+{
 // Tahoma is rarely installed on Linux, but the copy that Wine ships may be.
 const QString kWineFontDir = QStringLiteral("/usr/share/wine/fonts/");
 
@@ -37,7 +38,8 @@ QString CGdiFont::ResolveFamily(const QString& strFace)
     return QFont().defaultFamily();
 }
 
-namespace {
+namespace
+{
 
 QFont MakeFont(const QString& strFamily, int nPixelSize, int nWeight)
 {

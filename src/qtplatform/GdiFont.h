@@ -7,7 +7,8 @@
 // a face name, a height and a weight. A face that is not installed is
 // replaced by a sans-serif one of the same cell height. Not valid until made;
 // selecting an invalid font changes nothing.
-class CGdiFont final {
+class CGdiFont final
+{
 public:
     CGdiFont() = default;
 

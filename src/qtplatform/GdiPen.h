@@ -4,7 +4,8 @@
 
 // A pen for CDeviceContext. A pen that was never made, or whose making
 // failed, is not valid, and selecting it changes nothing.
-class CGdiPen final {
+class CGdiPen final
+{
 public:
     CGdiPen() = default;
 

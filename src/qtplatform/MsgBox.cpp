@@ -20,7 +20,7 @@ void Show(QWidget* pOwner, const QString& strText, const QString& strCaption, Ic
         return;
     }
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Warning, strCaption, strText,
-                    QMessageBox::Ok, pOwner);
+        QMessageBox::Ok, pOwner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

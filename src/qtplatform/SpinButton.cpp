@@ -156,8 +156,8 @@ void CSpinButton::paintEvent(QPaintEvent*)
         option.state |= bDown ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
         option.rect = rcHalves[i].adjusted(3, 2, -3, -2);
-        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option,
-                               &painter, this);
+        style()->drawPrimitive(
+            i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &option, &painter, this);
     }
 }
 

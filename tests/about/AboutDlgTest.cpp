@@ -1,6 +1,6 @@
 #include "about/AboutDlg.h"
-#include "res/Credits.h"
 #include "about/StaticLink.h"
+#include "res/Credits.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -16,7 +16,8 @@
 #include <memory>
 
 // Every URL the links hand to the desktop lands here instead of opening.
-class TestAboutDlg final : public QObject {
+class TestAboutDlg final : public QObject
+{
     Q_OBJECT
 
 public slots:
@@ -189,7 +190,8 @@ void TestAboutDlg::AutoDeleteOnlyWhenAsked()
     QCOMPARE(member.parentWidget(), &parent);
 }
 
-namespace {
+namespace
+{
 int CountPixels(const QImage& image, QRgb rgb)
 {
     int nCount = 0;

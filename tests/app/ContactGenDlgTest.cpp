@@ -1,12 +1,12 @@
-#include "res/Credits.h"
-#include "app/ContactGenApp.h"
 #include "app/ContactGenDlg.h"
+#include "app/ContactGenApp.h"
 #include "base/ContactBaseStats.h"
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
 #include "platform/CodePage.h"
 #include "qtplatform/MsgBox.h"
 #include "qtplatform/SpinButton.h"
+#include "res/Credits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,12 +165,12 @@ void TestContactGenDlg::StartUpShowsDefaultsAndStatistics()
     QCOMPARE(Find<QComboBox>("1023")->currentText(), QString::fromUtf8("Powiązania"));
     QCOMPARE(Find<QComboBox>("1023")->count(), 3);
     QCOMPARE(Find<QLabel>("1030")->text(),
-             QString::fromUtf8("Opisów: 2\nOpisów M: 1\nOpisów K: 1\nImion M: 2\nImion K: 1\nNazwisk: 3"));
+        QString::fromUtf8("Opisów: 2\nOpisów M: 1\nOpisów K: 1\nImion M: 2\nImion K: 1\nNazwisk: 3"));
     QVERIFY(Report().isEmpty());
     QCOMPARE(m_pDlg->windowTitle(),
-             QString::fromUtf8(Credits::kTitle) + QStringLiteral(" (by ") + QString::fromUtf8(Credits::kAuthorFirstName)
-                 + QLatin1Char(' ') + QString::fromUtf8(Credits::kAuthorSurname) + QStringLiteral(" - ")
-                 + QString::fromUtf8(Credits::kAuthorEmail) + QLatin1Char(')'));
+        QString::fromUtf8(Credits::kTitle) + QStringLiteral(" (by ") + QString::fromUtf8(Credits::kAuthorFirstName)
+            + QLatin1Char(' ') + QString::fromUtf8(Credits::kAuthorSurname) + QStringLiteral(" - ")
+            + QString::fromUtf8(Credits::kAuthorEmail) + QLatin1Char(')'));
 
     Generate();
     QCOMPARE(ContactCount(), 1);
@@ -460,7 +460,7 @@ void TestContactGenDlg::ReloadUpdatesStatisticsOnly()
     QVERIFY(m_boxes.empty());
     QVERIFY(m_pDlg->isVisible());
     QCOMPARE(Find<QLabel>("1030")->text(),
-             QString::fromUtf8("Opisów: 4\nOpisów M: 3\nOpisów K: 4\nImion M: 2\nImion K: 1\nNazwisk: 3"));
+        QString::fromUtf8("Opisów: 4\nOpisów M: 3\nOpisów K: 4\nImion M: 2\nImion K: 1\nNazwisk: 3"));
     auto* pChart = Find<CODStatic>("1034");
     CODStatic expected;
     expected.resize(pChart->size());

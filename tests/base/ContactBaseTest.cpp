@@ -21,7 +21,8 @@ std::vector<std::string> Texts(const CContactBase& base)
     std::vector<std::string> texts;
     for (int i = 0; i < base.GetDescriptionCount(); ++i) {
         const ContactDescription& d = base.GetDescription(i);
-        texts.push_back(d.pszText.get() + std::string(d.pszFemaleText ? " | " + std::string(d.pszFemaleText.get()) : ""));
+        texts.push_back(
+            d.pszText.get() + std::string(d.pszFemaleText ? " | " + std::string(d.pszFemaleText.get()) : ""));
     }
     return texts;
 }
@@ -54,22 +55,22 @@ TEST(ContactBase, WorkedExample)
 
     // The statistics text, byte for byte (Windows-1250, CR LF between lines).
     EXPECT_EQ(FormatStatsText(stats),
-              "Opis\xF3w: 2\r\nOpis\xF3w M: 1\r\nOpis\xF3w K: 2\r\nImion M: 2\r\nImion K: 2\r\nNazwisk: 3");
+        "Opis\xF3w: 2\r\nOpis\xF3w M: 1\r\nOpis\xF3w K: 2\r\nImion M: 2\r\nImion K: 2\r\nNazwisk: 3");
 }
 
 TEST(ContactBase, NameSections)
 {
     CTempDataDir dir;
     dir.WriteBase("Nowak\n",
-                  "Lost\n"             // before any section: lost
-                  "{MESKIE}\nJan\n"    // marker in any case
-                  "{meskie} # x\n"     // marker with more on its line: unknown, stays male
-                  "Piotr\n"
-                  "{zenskie}\nAnna\n"
-                  "{dzieci}\nEwa\n"    // unknown section keeps female
-                  "# comment\n\n"
-                  "{meskie}\nAdam\nJan\n", // sections repeat; duplicates stay
-                  "");
+        "Lost\n" // before any section: lost
+        "{MESKIE}\nJan\n" // marker in any case
+        "{meskie} # x\n" // marker with more on its line: unknown, stays male
+        "Piotr\n"
+        "{zenskie}\nAnna\n"
+        "{dzieci}\nEwa\n" // unknown section keeps female
+        "# comment\n\n"
+        "{meskie}\nAdam\nJan\n", // sections repeat; duplicates stay
+        "");
     CContactBase base;
     ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
     ContactBaseStats stats;
@@ -85,15 +86,15 @@ TEST(ContactBase, RecordStates)
 {
     CTempDataDir dir;
     dir.WriteBase("", "",
-                  "orphan text before any header\n"
-                  "@ poziom:1-1\n@ poziom:2-2\n"        // two headers: only the second counts
-                  "A\n# comment between\n\nA female\n"   // comment and blank do not separate
-                  "third line ignored\nfourth too\n"
-                  "@ poziom:5-5\nB\n"
-                  "@ poziom:0-12\nC\n"                   // clamped each bound on its own: 1..10
-                  "@ poziom:7-3\nD\n"                    // fits no level
-                  "@ plec:m\nE\n"
-                  "@ poziom:4-4\n");                     // header at the end: dropped
+        "orphan text before any header\n"
+        "@ poziom:1-1\n@ poziom:2-2\n" // two headers: only the second counts
+        "A\n# comment between\n\nA female\n" // comment and blank do not separate
+        "third line ignored\nfourth too\n"
+        "@ poziom:5-5\nB\n"
+        "@ poziom:0-12\nC\n" // clamped each bound on its own: 1..10
+        "@ poziom:7-3\nD\n" // fits no level
+        "@ plec:m\nE\n"
+        "@ poziom:4-4\n"); // header at the end: dropped
     CContactBase base;
     ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
     EXPECT_EQ(Texts(base), (std::vector<std::string> { "A | A female", "B", "C", "D", "E" }));
@@ -156,24 +157,31 @@ TEST(ContactBase, FailedLoadsLeaveTheBaseEmpty)
     };
     const Case cases[] = {
         { "missing Opis.frd after the others were read",
-          [](const CTempDataDir& d) { d.Write("Nazw.frd", "A\n"); d.Write("Imiona.frd", "{meskie}\nJan\n"); },
-          "Opis.frd" },
+            [](const CTempDataDir& d) {
+                d.Write("Nazw.frd", "A\n");
+                d.Write("Imiona.frd", "{meskie}\nJan\n");
+            },
+            "Opis.frd" },
         { "missing Nazw.frd: the others are not tried",
-          [](const CTempDataDir& d) { d.Write("Imiona.frd", ""); d.Write("Opis.frd", ""); }, "Nazw.frd" },
+            [](const CTempDataDir& d) {
+                d.Write("Imiona.frd", "");
+                d.Write("Opis.frd", "");
+            },
+            "Nazw.frd" },
         { "Opis.frd is a directory",
-          [](const CTempDataDir& d) {
-              d.WriteBase("A\n", "", "");
-              std::filesystem::remove(d.Path() / "Opis.frd");
-              std::filesystem::create_directory(d.Path() / "Opis.frd");
-          },
-          "Opis.frd" },
+            [](const CTempDataDir& d) {
+                d.WriteBase("A\n", "", "");
+                std::filesystem::remove(d.Path() / "Opis.frd");
+                std::filesystem::create_directory(d.Path() / "Opis.frd");
+            },
+            "Opis.frd" },
         { "Imiona.frd is a symlink loop",
-          [](const CTempDataDir& d) {
-              d.WriteBase("A\n", "", "");
-              std::filesystem::remove(d.Path() / "Imiona.frd");
-              std::filesystem::create_symlink(d.Path() / "Imiona.frd", d.Path() / "Imiona.frd");
-          },
-          "Imiona.frd" },
+            [](const CTempDataDir& d) {
+                d.WriteBase("A\n", "", "");
+                std::filesystem::remove(d.Path() / "Imiona.frd");
+                std::filesystem::create_symlink(d.Path() / "Imiona.frd", d.Path() / "Imiona.frd");
+            },
+            "Imiona.frd" },
     };
     for (const Case& c : cases) {
         CTempDataDir dir;
@@ -187,8 +195,7 @@ TEST(ContactBase, FailedLoadsLeaveTheBaseEmpty)
         EXPECT_EQ(stats.nSurnames, 12345) << c.pszName; // untouched
         EXPECT_EQ(base.GetDescriptionCount(), 0) << c.pszName;
         const std::string strPath = base.GetLoadFailure().strPath;
-        EXPECT_EQ(strPath.substr(strPath.size() - std::string(c.pszFailedFile).size()), c.pszFailedFile)
-            << c.pszName;
+        EXPECT_EQ(strPath.substr(strPath.size() - std::string(c.pszFailedFile).size()), c.pszFailedFile) << c.pszName;
         EXPECT_FALSE(base.GetLoadFailure().strReason.empty()) << c.pszName;
     }
 }

@@ -1,5 +1,5 @@
-#include "base/ContactBase.h"
 #include "base/DataChecker.h"
+#include "base/ContactBase.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -47,71 +47,66 @@ TEST(DataChecker, FindsEachProblemAtItsLine)
     } cases[] = {
         { "check/clean", {} },
         { "check/records",
-          {
-              { "Opis.frd", 0, K::LevelWithoutDescription }, // levels 7..10
-              { "Opis.frd", 1, K::TextBeforeHeader },
-              { "Opis.frd", 2, K::HeaderWithoutText },        // followed by a header
-              { "Opis.frd", 7, K::ExtraTextLine },            // after text and female text
-              { "Opis.frd", 8, K::ExtraTextLine },
-              { "Opis.frd", 10, K::DuplicateDescription },
-              { "Opis.frd", 11, K::HeaderWithoutText },       // at the end; its bad tag is not reported
-          } },
+            {
+                { "Opis.frd", 0, K::LevelWithoutDescription }, // levels 7..10
+                { "Opis.frd", 1, K::TextBeforeHeader }, { "Opis.frd", 2, K::HeaderWithoutText }, // followed by a header
+                { "Opis.frd", 7, K::ExtraTextLine }, // after text and female text
+                { "Opis.frd", 8, K::ExtraTextLine }, { "Opis.frd", 10, K::DuplicateDescription },
+                { "Opis.frd", 11, K::HeaderWithoutText }, // at the end; its bad tag is not reported
+            } },
         { "check/tags",
-          {
-              { "Opis.frd", 1, K::MisspeltTag },        // poziom :
-              { "Opis.frd", 3, K::MisspeltTag },        // plec :
-              { "Opis.frd", 5, K::MisspeltTag },        // szansa :
-              { "Opis.frd", 7, K::MisspeltTag },        // pozom:
-              { "Opis.frd", 7, K::MisspeltTag },        // plc:
-              { "Opis.frd", 7, K::MisspeltTag },        // szansa=
-              { "Opis.frd", 9, K::MisspeltTag },        // płeć: (Windows-1250)
-              { "Opis.frd", 11, K::SpaceBeforeDash },   // poziom:3 -6
-              { "Opis.frd", 13, K::UnreadableTagValue }, // poziom:x
-              { "Opis.frd", 13, K::UnknownSex },         // "plec: " gives a blank
-              { "Opis.frd", 13, K::UnreadableTagValue }, // szansa: at the end
-              { "Opis.frd", 15, K::UnreadableTagValue }, // poziom:4-
-              { "Opis.frd", 15, K::UnreadableTagValue }, // plec: at the end
-              { "Opis.frd", 17, K::MisspeltTag },        // poziomy: (but not plecak:)
-          } },
+            {
+                { "Opis.frd", 1, K::MisspeltTag }, // poziom :
+                { "Opis.frd", 3, K::MisspeltTag }, // plec :
+                { "Opis.frd", 5, K::MisspeltTag }, // szansa :
+                { "Opis.frd", 7, K::MisspeltTag }, // pozom:
+                { "Opis.frd", 7, K::MisspeltTag }, // plc:
+                { "Opis.frd", 7, K::MisspeltTag }, // szansa=
+                { "Opis.frd", 9, K::MisspeltTag }, // płeć: (Windows-1250)
+                { "Opis.frd", 11, K::SpaceBeforeDash }, // poziom:3 -6
+                { "Opis.frd", 13, K::UnreadableTagValue }, // poziom:x
+                { "Opis.frd", 13, K::UnknownSex }, // "plec: " gives a blank
+                { "Opis.frd", 13, K::UnreadableTagValue }, // szansa: at the end
+                { "Opis.frd", 15, K::UnreadableTagValue }, // poziom:4-
+                { "Opis.frd", 15, K::UnreadableTagValue }, // plec: at the end
+                { "Opis.frd", 17, K::MisspeltTag }, // poziomy: (but not plecak:)
+            } },
         { "check/values",
-          {
-              { "Opis.frd", 1, K::LevelOutOfRange }, // 0-12
-              { "Opis.frd", 1, K::LevelOutOfRange },
-              { "Opis.frd", 3, K::LevelsReversed },  // 7-3
-              { "Opis.frd", 5, K::LevelOutOfRange }, // 12-11: clamped to 10-10, which fits
-              { "Opis.frd", 5, K::LevelOutOfRange },
-              { "Opis.frd", 7, K::UnknownSex },         // x
-              { "Opis.frd", 9, K::ChanceNeverPasses },  // 0
-              { "Opis.frd", 11, K::ChanceNeverPasses }, // -5
-              { "Opis.frd", 13, K::ChanceAlwaysPasses }, // 150
-              { "Opis.frd", 15, K::OctalChance },       // 010 is 8
-              { "Opis.frd", 17, K::OctalChance },       // 08 is 0 ...
-              { "Opis.frd", 17, K::ChanceNeverPasses }, // ... which never passes
-          } },
+            {
+                { "Opis.frd", 1, K::LevelOutOfRange }, // 0-12
+                { "Opis.frd", 1, K::LevelOutOfRange }, { "Opis.frd", 3, K::LevelsReversed }, // 7-3
+                { "Opis.frd", 5, K::LevelOutOfRange }, // 12-11: clamped to 10-10, which fits
+                { "Opis.frd", 5, K::LevelOutOfRange }, { "Opis.frd", 7, K::UnknownSex }, // x
+                { "Opis.frd", 9, K::ChanceNeverPasses }, // 0
+                { "Opis.frd", 11, K::ChanceNeverPasses }, // -5
+                { "Opis.frd", 13, K::ChanceAlwaysPasses }, // 150
+                { "Opis.frd", 15, K::OctalChance }, // 010 is 8
+                { "Opis.frd", 17, K::OctalChance }, // 08 is 0 ...
+                { "Opis.frd", 17, K::ChanceNeverPasses }, // ... which never passes
+            } },
         { "check/names",
-          {
-              { "Nazw.frd", 4, K::DuplicateSurname }, // "nowak" on line 5 differs in case
-              { "Imiona.frd", 1, K::NameBeforeSection },
-              { "Imiona.frd", 2, K::UnknownSection },   // {kobiety}
-              { "Imiona.frd", 5, K::UnknownSection },   // marker with a comment after it
-              { "Imiona.frd", 6, K::DuplicateName },    // male Jan; the female Jan is no duplicate
-              { "Imiona.frd", 10, K::DuplicateName },   // Anna, trimmed
-          } },
+            {
+                { "Nazw.frd", 4, K::DuplicateSurname }, // "nowak" on line 5 differs in case
+                { "Imiona.frd", 1, K::NameBeforeSection }, { "Imiona.frd", 2, K::UnknownSection }, // {kobiety}
+                { "Imiona.frd", 5, K::UnknownSection }, // marker with a comment after it
+                { "Imiona.frd", 6, K::DuplicateName }, // male Jan; the female Jan is no duplicate
+                { "Imiona.frd", 10, K::DuplicateName }, // Anna, trimmed
+            } },
         { "check/empty",
-          {
-              { "Nazw.frd", 0, K::EmptyTable },
-              { "Imiona.frd", 0, K::EmptyTable },
-              { "Imiona.frd", 0, K::EmptyTable },
-              { "Opis.frd", 0, K::EmptyTable },
-              { "Opis.frd", 1, K::HeaderWithoutText },
-          } },
+            {
+                { "Nazw.frd", 0, K::EmptyTable },
+                { "Imiona.frd", 0, K::EmptyTable },
+                { "Imiona.frd", 0, K::EmptyTable },
+                { "Opis.frd", 0, K::EmptyTable },
+                { "Opis.frd", 1, K::HeaderWithoutText },
+            } },
         { "check/bytes",
-          {
-              { "Nazw.frd", 3, K::BytesAfterCtrlZ },
-              { "Imiona.frd", 2, K::LooksLikeUtf8 },
-              { "Opis.frd", 2, K::NulByte }, // the lone Ctrl-Z at the end is no finding
-              { "Opis.frd", 4, K::NulByte },
-          } },
+            {
+                { "Nazw.frd", 3, K::BytesAfterCtrlZ },
+                { "Imiona.frd", 2, K::LooksLikeUtf8 },
+                { "Opis.frd", 2, K::NulByte }, // the lone Ctrl-Z at the end is no finding
+                { "Opis.frd", 4, K::NulByte },
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszFixture);
@@ -139,7 +134,7 @@ TEST(DataChecker, AgreesWithTheLoaderOnTheFixtures)
     // Where the checker speaks of whole tables and levels, the loader's own
     // statistics must say the same.
     for (const char* pszFixture : { "worked", "export", "check/clean", "check/records", "check/tags", "check/values",
-                                    "check/names", "check/empty", "check/bytes" }) {
+             "check/names", "check/empty", "check/bytes" }) {
         SCOPED_TRACE(pszFixture);
         const std::string strDir = DataDir(pszFixture) + "/";
         CContactBase generator;
@@ -156,8 +151,8 @@ TEST(DataChecker, AgreesWithTheLoaderOnTheFixtures)
             nEmptyTables += finding.kind == K::EmptyTable ? 1 : 0;
             bLevelFinding = bLevelFinding || finding.kind == K::LevelWithoutDescription;
         }
-        const int nLoaderEmpty = (stats.nSurnames == 0) + (stats.nMaleNames == 0) + (stats.nFemaleNames == 0)
-            + (stats.nDescriptions == 0);
+        const int nLoaderEmpty
+            = (stats.nSurnames == 0) + (stats.nMaleNames == 0) + (stats.nFemaleNames == 0) + (stats.nDescriptions == 0);
         EXPECT_EQ(nEmptyTables, nLoaderEmpty);
         EXPECT_EQ(bLevelFinding, bEmptyLevel && stats.nDescriptions > 0);
     }

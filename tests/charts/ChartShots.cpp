@@ -12,7 +12,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 bool Save(QWidget& widget, const QString& strFolder, const QString& strName)
 {
     QImage image(widget.size(), QImage::Format_RGB32);
@@ -45,7 +46,8 @@ int main(int argc, char* argv[])
     bars.SetLevelValues(stats);
     bOk &= Save(bars, strFolder, QStringLiteral("chart-bars"));
 
-    struct Curve {
+    struct Curve
+    {
         const char* pszName;
         double dStart, dEnd, dNonlinearity;
     };

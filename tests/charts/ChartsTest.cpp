@@ -1,9 +1,9 @@
 // Geometry of the bar chart and the curve chart, checked on rendered pixels.
 
 #include "base/ContactBaseStats.h"
-#include "platform/NumberText.h"
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
+#include "platform/NumberText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,7 +12,8 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 const QColor kBack(236, 233, 216);
 const QColor kBar(36, 36, 196);
 const QColor kStair(84, 84, 224);
@@ -79,22 +80,23 @@ void SetBars(CODStatic& chart, const QList<int>& values)
 }
 
 // The plot of a curve chart of the given size.
-struct Plot {
+struct Plot
+{
     int nLeft, nTop, nRight, nBottom;
     explicit Plot(int cx, int cy)
         : nLeft(10)
         , nTop(3)
         , nRight(cx - 1)
         , nBottom(cy - 10)
-    {
-    }
+    { }
     int LevelY(int nLevel) const { return nBottom - static_cast<int>(nLevel * (nBottom - nTop) * 0.1); }
 };
 }
 
 Q_DECLARE_METATYPE(QList<int>)
 
-class TestCharts : public QObject {
+class TestCharts : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -19,8 +19,10 @@ TEST(CheckCommand, PrintsFindingsAndSummaryAndExitStatus)
     // Quoted Windows-1250 data comes out in UTF-8; a file-wide finding has no line number.
     const std::string strTags = DataDir("check/tags");
     const CliRun tags = RunCli({ "check", "--data", strTags });
-    EXPECT_NE(tags.strOut.find(strTags + "/Opis.frd:9: 'p\xC5\x82" "e\xC4\x87:' is not a tag (did you mean 'plec:'?)"),
-              std::string::npos);
+    EXPECT_NE(tags.strOut.find(strTags
+                  + "/Opis.frd:9: 'p\xC5\x82"
+                    "e\xC4\x87:' is not a tag (did you mean 'plec:'?)"),
+        std::string::npos);
     const CliRun empty = RunCli({ "check", "--data", DataDir("check/empty") });
     EXPECT_TRUE(empty.strOut.starts_with(DataDir("check/empty") + "/Nazw.frd: no surnames"));
 }
@@ -33,6 +35,8 @@ TEST(CheckCommand, UnreadableFileExitsWithTwoAndChecksTheOthers)
     const CliRun run = RunCli({ "check", "--data", dir.Path().string() });
     EXPECT_EQ(run.nExit, 2);
     EXPECT_EQ(run.strErr, "merovil-cli: cannot read " + dir.Directory() + "Imiona.frd: No such file or directory\n");
-    EXPECT_EQ(run.strOut, dir.Directory() + "Nazw.frd:2: surname 'Nowak' repeats line 1\n"
-                          "checked 2 files: 1 finding; 1 file could not be read\n");
+    EXPECT_EQ(run.strOut,
+        dir.Directory()
+            + "Nazw.frd:2: surname 'Nowak' repeats line 1\n"
+              "checked 2 files: 1 finding; 1 file could not be read\n");
 }

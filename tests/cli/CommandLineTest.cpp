@@ -24,8 +24,9 @@ TEST(CommandLine, StatsPrintsTheTextThenTheTenLevelCounts)
     const CliRun run = RunCli({ "stats", "--data", DataDir("worked") });
     EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(run.strErr, "");
-    EXPECT_EQ(run.strOut, "Opis\xC3\xB3w: 2\nOpis\xC3\xB3w M: 1\nOpis\xC3\xB3w K: 2\nImion M: 2\nImion K: 2\nNazwisk: 3\n"
-                          "1 1 2 2 2 2 1 1 1 1\n");
+    EXPECT_EQ(run.strOut,
+        "Opis\xC3\xB3w: 2\nOpis\xC3\xB3w M: 1\nOpis\xC3\xB3w K: 2\nImion M: 2\nImion K: 2\nNazwisk: 3\n"
+        "1 1 2 2 2 2 1 1 1 1\n");
 }
 
 TEST(CommandLine, FailedLoadNamesTheFileOnStderrOnly)
@@ -57,8 +58,10 @@ TEST(CommandLine, FailedLoadNamesTheFileOnStderrOnly)
 TEST(CommandLine, GenerateWithASeedIsTheGeneratorsReport)
 {
     const std::string strDir = DataDir("export");
-    const CliRun first = RunCli({ "generate", "--data", strDir, "--seed", "7", "--count", "9", "--encoding", "cp1250" });
-    const CliRun second = RunCli({ "generate", "--data", strDir, "--seed", "7", "--count", "9", "--encoding", "cp1250" });
+    const CliRun first
+        = RunCli({ "generate", "--data", strDir, "--seed", "7", "--count", "9", "--encoding", "cp1250" });
+    const CliRun second
+        = RunCli({ "generate", "--data", strDir, "--seed", "7", "--count", "9", "--encoding", "cp1250" });
     ASSERT_EQ(first.nExit, 0);
     EXPECT_EQ(first.strErr, "");
     EXPECT_EQ(first.strOut, second.strOut);
@@ -76,8 +79,8 @@ TEST(CommandLine, GenerateWithASeedIsTheGeneratorsReport)
 
 TEST(CommandLine, GenerateKeepsTheShortageNote)
 {
-    const CliRun run = RunCli({ "generate", "--data", DataDir("worked"), "--seed", "1", "--count", "5", "--encoding",
-                                "cp1250" });
+    const CliRun run
+        = RunCli({ "generate", "--data", DataDir("worked"), "--seed", "1", "--count", "5", "--encoding", "cp1250" });
     EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(run.strOut, ReferenceReport(DataDir("worked"), 1, 5));
     EXPECT_TRUE(run.strOut.ends_with("\r\n\r\nZABRAK\xA3O OPIS\xD3W!!!"));

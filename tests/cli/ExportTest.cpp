@@ -42,10 +42,10 @@ std::vector<Row> ExpectedRows(const std::string& strDir, std::uint32_t nSeed, in
     std::vector<Row> rows;
     for (const GeneratedContact& contact : contacts)
         rows.push_back({ static_cast<int>(rows.size()) + 1,
-                         CodePage::Cp1250ToUtf8(generator.GetBase().GetFirstName(contact.cSex, contact.nFirstNameIndex)),
-                         CodePage::Cp1250ToUtf8(generator.GetBase().GetSurname(contact.nSurnameIndex)),
-                         CodePage::Cp1250ToUtf8(std::string(1, contact.cSex)), contact.nSpecialAbility,
-                         contact.nReliability, CodePage::Cp1250ToUtf8(contact.pszText) });
+            CodePage::Cp1250ToUtf8(generator.GetBase().GetFirstName(contact.cSex, contact.nFirstNameIndex)),
+            CodePage::Cp1250ToUtf8(generator.GetBase().GetSurname(contact.nSurnameIndex)),
+            CodePage::Cp1250ToUtf8(std::string(1, contact.cSex)), contact.nSpecialAbility, contact.nReliability,
+            CodePage::Cp1250ToUtf8(contact.pszText) });
     return rows;
 }
 
@@ -58,13 +58,14 @@ std::vector<Row> RowsFromJson(const std::string& text)
         return rows;
     for (const Strict::JsonValue& item : value->items) {
         EXPECT_EQ(item.kind, Strict::JsonValue::Kind::Object);
-        EXPECT_EQ(item.keys, (std::vector<std::string> { "number", "firstName", "surname", "sex", "specialAbility",
-                                                         "reliability", "text" }));
+        EXPECT_EQ(item.keys,
+            (std::vector<std::string> {
+                "number", "firstName", "surname", "sex", "specialAbility", "reliability", "text" }));
         if (item.values.size() != 7)
             continue;
         const auto& v = item.values;
         rows.push_back({ static_cast<int>(v[0].dValue), v[1].strValue, v[2].strValue, v[3].strValue,
-                         static_cast<int>(v[4].dValue), static_cast<int>(v[5].dValue), v[6].strValue });
+            static_cast<int>(v[4].dValue), static_cast<int>(v[5].dValue), v[6].strValue });
     }
     return rows;
 }
@@ -76,8 +77,9 @@ std::vector<Row> RowsFromCsv(const std::string& text)
     std::vector<Row> rows;
     if (!records || records->empty())
         return rows;
-    EXPECT_EQ(records->front(), (std::vector<std::string> { "number", "firstName", "surname", "sex",
-                                                           "specialAbility", "reliability", "text" }));
+    EXPECT_EQ(records->front(),
+        (std::vector<std::string> {
+            "number", "firstName", "surname", "sex", "specialAbility", "reliability", "text" }));
     for (std::size_t i = 1; i < records->size(); ++i) {
         const auto& r = (*records)[i];
         EXPECT_EQ(r.size(), 7u);
@@ -194,7 +196,9 @@ TEST(Export, EscapesFieldsStrictly)
     EXPECT_EQ(CReportExport::MarkdownText("# a *b* [c](d) <e> 2.5"), "\\# a \\*b\\* \\[c\\](d) \\<e\\> 2.5");
     EXPECT_EQ(CReportExport::MarkdownText("12. lista"), "12\\. lista");
     EXPECT_EQ(CReportExport::MarkdownText("- x"), "\\- x");
-    EXPECT_EQ(CReportExport::MarkdownText("a\x0B" "b\rc"), "a b c");
+    EXPECT_EQ(CReportExport::MarkdownText("a\x0B"
+                                          "b\rc"),
+        "a b c");
 }
 
 TEST(Export, OutputFileIsWrittenWholeAndReplaced)
@@ -203,7 +207,7 @@ TEST(Export, OutputFileIsWrittenWholeAndReplaced)
     const std::string strFile = (dir.Path() / "kontakty.json").string();
     dir.Write("kontakty.json", "old content");
     const CliRun toFile = RunCli({ "generate", "--data", DataDir("export"), "--seed", "3", "--count", "4", "--format",
-                                   "json", "--output", strFile });
+        "json", "--output", strFile });
     EXPECT_EQ(toFile.nExit, 0);
     EXPECT_EQ(toFile.strOut, "");
     const CliRun toStdout
@@ -211,7 +215,8 @@ TEST(Export, OutputFileIsWrittenWholeAndReplaced)
     EXPECT_EQ(ReadFileBytes(strFile), toStdout.strOut);
 
     // The new file gets the usual mode, not the temporary file's private one.
-    struct stat info {};
+    struct stat info
+    { };
     ASSERT_EQ(::stat(strFile.c_str(), &info), 0);
     const mode_t nMask = ::umask(0);
     ::umask(nMask);
@@ -225,12 +230,12 @@ TEST(Export, OutputFileIsWrittenWholeAndReplaced)
 
     // The text format follows --encoding into the file too.
     const std::string strText = (dir.Path() / "raport.txt").string();
-    EXPECT_EQ(RunCli({ "generate", "--data", DataDir("worked"), "--seed", "3", "--encoding", "cp1250", "--output",
-                       strText })
-                  .nExit,
-              0);
+    EXPECT_EQ(
+        RunCli({ "generate", "--data", DataDir("worked"), "--seed", "3", "--encoding", "cp1250", "--output", strText })
+            .nExit,
+        0);
     EXPECT_EQ(ReadFileBytes(strText),
-              RunCli({ "generate", "--data", DataDir("worked"), "--seed", "3", "--encoding", "cp1250" }).strOut);
+        RunCli({ "generate", "--data", DataDir("worked"), "--seed", "3", "--encoding", "cp1250" }).strOut);
 }
 
 TEST(Export, FailureToWriteIsReportedAndLeavesNothingBehind)
@@ -247,8 +252,8 @@ TEST(Export, FailureToWriteIsReportedAndLeavesNothingBehind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strTarget);
-        const CliRun run = RunCli({ "generate", "--data", DataDir("export"), "--format", "csv", "--output",
-                                    c.strTarget });
+        const CliRun run
+            = RunCli({ "generate", "--data", DataDir("export"), "--format", "csv", "--output", c.strTarget });
         EXPECT_EQ(run.nExit, 1);
         EXPECT_EQ(run.strOut, "");
         EXPECT_EQ(run.strErr, "merovil-cli: cannot write " + c.strTarget + ": " + c.pszReason + "\n");

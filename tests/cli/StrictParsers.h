@@ -13,13 +13,22 @@ namespace Strict
 {
 struct JsonValue
 {
-    enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
+    enum class Kind
+    {
+        Null,
+        Bool,
+        Number,
+        String,
+        Array,
+        Object
+    } kind
+        = Kind::Null;
     bool bValue = false;
     double dValue = 0.0;
     std::string strValue;
     std::vector<JsonValue> items;
-    std::vector<std::string> keys;     // an object's keys, in the order written
-    std::vector<JsonValue> values;     // and their values
+    std::vector<std::string> keys; // an object's keys, in the order written
+    std::vector<JsonValue> values; // and their values
 };
 
 class CJsonReader final
@@ -39,12 +48,14 @@ public:
     }
 
 private:
-    explicit CJsonReader(std::string_view text) : m_text(text) { }
+    explicit CJsonReader(std::string_view text)
+        : m_text(text)
+    { }
 
     void SkipSpace()
     {
         while (m_nAt < m_text.size()
-               && (m_text[m_nAt] == ' ' || m_text[m_nAt] == '\t' || m_text[m_nAt] == '\n' || m_text[m_nAt] == '\r'))
+            && (m_text[m_nAt] == ' ' || m_text[m_nAt] == '\t' || m_text[m_nAt] == '\n' || m_text[m_nAt] == '\r'))
             ++m_nAt;
     }
     bool Eat(char c)

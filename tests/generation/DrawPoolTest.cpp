@@ -21,7 +21,8 @@ TEST(DrawPool, MatchesASortedListUnderRandomWithdrawals)
             ASSERT_EQ(pool.Size(), static_cast<int>(reference.size()));
             for (int k = 0; k < static_cast<int>(reference.size()); k += std::max(1, nSize / 10))
                 ASSERT_EQ(pool.At(k), reference[static_cast<std::size_t>(k)]);
-            const int nVictim = reference[static_cast<std::size_t>(random.NextBelow(static_cast<int>(reference.size())))];
+            const int nVictim
+                = reference[static_cast<std::size_t>(random.NextBelow(static_cast<int>(reference.size())))];
             pool.Withdraw(nVictim);
             pool.Withdraw(nVictim + 1); // not in the pool: ignored
             reference.erase(std::find(reference.begin(), reference.end(), nVictim));

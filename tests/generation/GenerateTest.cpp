@@ -32,7 +32,7 @@ protected:
     std::string Report(int nCount, std::uint32_t nSeed, Curve special = {}, Curve reliability = {}, int bUseChances = 1)
     {
         m_Generator.SetParams(bUseChances, special.dStart, special.dEnd, special.dNonlinearity, reliability.dStart,
-                              reliability.dEnd, reliability.dNonlinearity);
+            reliability.dEnd, reliability.dNonlinearity);
         m_Generator.Reseed(nSeed);
         std::string report;
         m_Generator.Generate(nCount, report);
@@ -76,15 +76,19 @@ TEST(RandomSource, IsTheClassicRand)
 
 TEST_F(GenerateTest, SeededReportCheckedByHand)
 {
-    Load("Nowak\nMazur\n", "{meskie}\nJan\n{zenskie}\nAnna\n", "@\nOpis A\nOpis A \xBF" "e\xF1ski\n");
+    Load("Nowak\nMazur\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
+        "@\nOpis A\nOpis A \xBF"
+        "e\xF1ski\n");
     // Seed 1 gives 41, 18467, 6334, 26500, 19169, 15724:
     // level 5 (flat curve), position 18467 % 1 = 0, reliability 3 (flat curve), coin 26500/32767 >= 0.5
     // -> woman with the female text, surname 19169 % 2 = 1 (Mazur), first name 15724 % 1 = 0 (Anna).
     EXPECT_EQ(Report(1, 1, { 5, 5, 0 }, { 3, 3, 0 }),
-              "----------===[ 1 ]===----------\r\n"
-              "Imi\xEA i nazwisko: Anna Mazur\r\n"
-              "Zdolno\x9C\xE6 Specjalna [5]  Wiarygodno\x9C\xE6 [3]  P\xB3" "e\xE6 [k]\r\n"
-              "Opis A \xBF" "e\xF1ski\r\n\r\n");
+        "----------===[ 1 ]===----------\r\n"
+        "Imi\xEA i nazwisko: Anna Mazur\r\n"
+        "Zdolno\x9C\xE6 Specjalna [5]  Wiarygodno\x9C\xE6 [3]  P\xB3"
+        "e\xE6 [k]\r\n"
+        "Opis A \xBF"
+        "e\xF1ski\r\n\r\n");
 }
 
 TEST_F(GenerateTest, ChanceTakesItsRandomNumberOnlyWhenItApplies)
@@ -135,10 +139,10 @@ TEST_F(GenerateTest, EveryEligibleDescriptionOnceThenTheShortage)
 TEST_F(GenerateTest, DrawsThatCanNoLongerSucceedEnd)
 {
     Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
-         "@ poziom:1-10\nZawsze\n"
-         "@ poziom:7-3\nNigdzie\n"         // eligible by the span test but in no pool
-         "@ poziom:5-5\nPiatka\n"
-         "@ poziom:2-2 szansa:0\nZero\n");  // never passes its chance
+        "@ poziom:1-10\nZawsze\n"
+        "@ poziom:7-3\nNigdzie\n" // eligible by the span test but in no pool
+        "@ poziom:5-5\nPiatka\n"
+        "@ poziom:2-2 szansa:0\nZero\n"); // never passes its chance
     struct Case
     {
         const char* pszName;
@@ -168,7 +172,7 @@ TEST_F(GenerateTest, DrawsThatCanNoLongerSucceedEnd)
 TEST_F(GenerateTest, SexAndFemaleTexts)
 {
     Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
-         ManyDescriptions(40) + "@ plec:k\nTylko kobieta\nnigdy\n@ plec:m\nTylko mezczyzna\nnigdy\n");
+        ManyDescriptions(40) + "@ plec:k\nTylko kobieta\nnigdy\n@ plec:m\nTylko mezczyzna\nnigdy\n");
     std::map<char, int> seen;
     for (std::uint32_t nSeed = 1; nSeed <= 20; ++nSeed)
         for (const GeneratedContact& contact : Contacts(42, nSeed)) {
@@ -235,7 +239,8 @@ TEST_F(GenerateTest, EmptyNameTablesGiveEmptyNamesAndTheSameDraws)
 TEST_F(GenerateTest, FlatSpecialCurveUsesOnlyItsLevel)
 {
     Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
-         ManyDescriptions(5, "@ poziom:1-4") + ManyDescriptions(5, "@ poziom:5-6") + ManyDescriptions(5, "@ poziom:7-10"));
+        ManyDescriptions(5, "@ poziom:1-4") + ManyDescriptions(5, "@ poziom:5-6")
+            + ManyDescriptions(5, "@ poziom:7-10"));
     const auto contacts = Contacts(20, 4, { 5, 5, 0 });
     EXPECT_EQ(contacts.size(), 5u);
     for (const GeneratedContact& contact : contacts)

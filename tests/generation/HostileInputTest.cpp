@@ -1,7 +1,7 @@
 #include "support/TempDataDir.h"
 
-#include "generation/ContactGenerator.h"
 #include "base/DataChecker.h"
+#include "generation/ContactGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,9 @@ void ExpectFailedLoad(const std::string& strDir, const char* pszFile)
     EXPECT_FALSE(generator.GetLoadFailure().strReason.empty());
     std::string report = "old";
     generator.Generate(3, report);
-    EXPECT_EQ(report, "B\xB3\xB9" "d!!!");
+    EXPECT_EQ(report,
+        "B\xB3\xB9"
+        "d!!!");
 
     const DataCheckResult check = CDataChecker::Check(strDir.c_str());
     ASSERT_EQ(check.failures.size(), 1u);
@@ -75,8 +77,8 @@ TEST(HostileInput, CurvesOfAnyDoublesEndAndStayInRange)
     CContactGenerator generator;
     ASSERT_EQ(generator.LoadBase((DataDir("export") + "/").c_str()), 0);
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c[0] << "," << c[1] << "," << c[2] << " / " << c[3] << "," << c[4] << ","
-                                        << c[5]);
+        SCOPED_TRACE(
+            testing::Message() << c[0] << "," << c[1] << "," << c[2] << " / " << c[3] << "," << c[4] << "," << c[5]);
         for (const int bUseChances : { 0, 1 }) {
             generator.SetParams(bUseChances, c[0], c[1], c[2], c[3], c[4], c[5]);
             std::vector<GeneratedContact> contacts;

@@ -14,7 +14,8 @@
 #include <set>
 #include <utility>
 
-namespace {
+namespace
+{
 const QColor kPaper(255, 255, 255);
 const QColor kBack(200, 200, 200);
 
@@ -52,7 +53,8 @@ QRect InkBounds(const QImage& image)
 }
 }
 
-class TestDeviceContext : public QObject {
+class TestDeviceContext : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-class TestResources final : public QObject {
+class TestResources final : public QObject
+{
     Q_OBJECT
 
 private slots:
