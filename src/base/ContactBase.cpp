@@ -60,7 +60,7 @@ bool CContactBase::ReadSurnames(const std::string& strPath)
     m_pSurnames = std::make_unique<std::string[]>(static_cast<std::size_t>(nCount));
     CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int) {
         if (m_nSurnames < nCount)
-            m_pSurnames[m_nSurnames++] = line;
+            m_pSurnames[Slot(m_nSurnames++)] = line;
     });
     return true;
 }
@@ -88,9 +88,9 @@ bool CContactBase::ReadFirstNames(const std::string& strPath)
         bytes,
         [&](NameSection section, std::string_view name, int) {
             if (section == NameSection::Male && m_nMaleNames < nMale)
-                m_pMaleNames[m_nMaleNames++] = name;
+                m_pMaleNames[Slot(m_nMaleNames++)] = name;
             else if (section == NameSection::Female && m_nFemaleNames < nFemale)
-                m_pFemaleNames[m_nFemaleNames++] = name;
+                m_pFemaleNames[Slot(m_nFemaleNames++)] = name;
         },
         ignore);
     return true;
@@ -126,7 +126,7 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
             if (!bLastStored)
                 return;
             const HeaderTags tags = HeaderTags::Read(header);
-            ContactDescription& description = base.m_pDescriptions[base.m_nDescriptions++];
+            ContactDescription& description = base.m_pDescriptions[Slot(base.m_nDescriptions++)];
             // Levels outside 1..10 are brought into it, each bound on its own,
             // so that the index never meets a level it does not have.
             description.nLevelFrom = std::clamp(tags.nLevelFrom, 1, 10);
@@ -138,7 +138,7 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
         void OnFemaleText(std::string_view text, int)
         {
             if (bLastStored)
-                base.m_pDescriptions[base.m_nDescriptions - 1].pszFemaleText = CopyText(text);
+                base.m_pDescriptions[Slot(base.m_nDescriptions - 1)].pszFemaleText = CopyText(text);
         }
     } storer(*this, counter.nCount);
     m_pDescriptions = std::make_unique<ContactDescription[]>(static_cast<std::size_t>(counter.nCount));
@@ -156,7 +156,7 @@ void CContactBase::BuildLevelIndex()
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         m_nLevelCount[nLevel] = 0;
     for (int j = 0; j < m_nDescriptions; ++j)
-        for (int nLevel = m_pDescriptions[j].nLevelFrom; nLevel <= m_pDescriptions[j].nLevelTo; ++nLevel)
+        for (int nLevel = m_pDescriptions[Slot(j)].nLevelFrom; nLevel <= m_pDescriptions[Slot(j)].nLevelTo; ++nLevel)
             ++m_nLevelCount[nLevel];
 
     int nFilled[11] = {};
@@ -166,9 +166,9 @@ void CContactBase::BuildLevelIndex()
             m_pLevelIndex[nLevel] = std::make_unique<int[]>(static_cast<std::size_t>(m_nLevelCount[nLevel]));
     }
     for (int j = 0; j < m_nDescriptions; ++j) {
-        const ContactDescription& description = m_pDescriptions[j];
+        const ContactDescription& description = m_pDescriptions[Slot(j)];
         for (int nLevel = description.nLevelFrom; nLevel <= description.nLevelTo; ++nLevel)
-            m_pLevelIndex[nLevel][nFilled[nLevel]++] = j;
+            m_pLevelIndex[nLevel][Slot(nFilled[nLevel]++)] = j;
         if (description.cSex != 'k')
             ++m_nMaleDescriptions;
         if (description.cSex != 'm')
@@ -205,13 +205,13 @@ bool CContactBase::GetStats(ContactBaseStats& stats) const
 
 std::string_view CContactBase::GetSurname(int i) const
 {
-    return i >= 0 && i < m_nSurnames ? std::string_view(m_pSurnames[i]) : std::string_view();
+    return i >= 0 && i < m_nSurnames ? std::string_view(m_pSurnames[Slot(i)]) : std::string_view();
 }
 
 std::string_view CContactBase::GetFirstName(char cSex, int i) const
 {
     // Any sex but 'm' takes a female name, a description's unknown code included.
     if (cSex == 'm')
-        return i >= 0 && i < m_nMaleNames ? std::string_view(m_pMaleNames[i]) : std::string_view();
-    return i >= 0 && i < m_nFemaleNames ? std::string_view(m_pFemaleNames[i]) : std::string_view();
+        return i >= 0 && i < m_nMaleNames ? std::string_view(m_pMaleNames[Slot(i)]) : std::string_view();
+    return i >= 0 && i < m_nFemaleNames ? std::string_view(m_pFemaleNames[Slot(i)]) : std::string_view();
 }

@@ -33,7 +33,7 @@ public:
     bool IsLoaded() const { return m_bLoaded; }
 
     int GetDescriptionCount() const { return m_nDescriptions; }
-    const ContactDescription& GetDescription(int i) const { return m_pDescriptions[i]; }
+    const ContactDescription& GetDescription(int i) const { return m_pDescriptions[Slot(i)]; }
 
     // The descriptions that fit a level 1..10, ascending, and their number.
     const int* GetLevelIndex(int nLevel) const { return m_pLevelIndex[nLevel].get(); }
@@ -48,6 +48,9 @@ public:
     std::string_view GetFirstName(char cSex, int i) const;
 
 private:
+    // A table position from a count or index that is known to be in range.
+    static std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
+
     void BuildLevelIndex();
     bool ReadSurnames(const std::string& strPath);
     bool ReadFirstNames(const std::string& strPath);
