@@ -152,7 +152,12 @@ INK = hex_colour("#1f3f73")
 LINES = hex_colour("#8a7a5c")
 
 
+HICOLOR_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def app_icon(size):
+    """A gear wheel with a contact card on its hub. The card is laid out on a
+    32 px grid and the hub's face on a 16 px grid; both scale with the size."""
     s = size / 32.0
     c = size / 2.0
     layers = [
@@ -165,19 +170,21 @@ def app_icon(size):
     if size >= 32:
         # a contact card over the wheel's hub
         layers += [
-            (CARD_EDGE, rounded_rect(5.0, 9.0, 27.0, 23.0, 2.0)),
-            (CARD, rounded_rect(6.0, 10.0, 26.0, 22.0, 1.3)),
-            (INK, intersect(union(disc(11.5, 13.8, 2.5), ellipse(11.5, 21.0, 4.2, 4.0)),
-                            rect(6.0, 10.0, 26.0, 22.0))),
-            (LINES, rect(17.0, 12.5, 24.0, 13.7)),
-            (LINES, rect(17.0, 15.5, 23.0, 16.7)),
-            (LINES, rect(17.0, 18.5, 24.0, 19.7)),
+            (CARD_EDGE, rounded_rect(5.0 * s, 9.0 * s, 27.0 * s, 23.0 * s, 2.0 * s)),
+            (CARD, rounded_rect(6.0 * s, 10.0 * s, 26.0 * s, 22.0 * s, 1.3 * s)),
+            (INK, intersect(union(disc(11.5 * s, 13.8 * s, 2.5 * s), ellipse(11.5 * s, 21.0 * s, 4.2 * s, 4.0 * s)),
+                            rect(6.0 * s, 10.0 * s, 26.0 * s, 22.0 * s))),
+            (LINES, rect(17.0 * s, 12.5 * s, 24.0 * s, 13.7 * s)),
+            (LINES, rect(17.0 * s, 15.5 * s, 23.0 * s, 16.7 * s)),
+            (LINES, rect(17.0 * s, 18.5 * s, 24.0 * s, 19.7 * s)),
         ]
     else:
         # too small for a card: the face of the hub shows the person alone
+        t = size / 16.0
         layers += [
-            (CARD, disc(c, c, 4.9)),
-            (INK, intersect(union(disc(8.0, 6.9, 1.7), ellipse(8.0, 12.3, 3.3, 3.2)), disc(c, c, 4.9))),
+            (CARD, disc(c, c, 4.9 * t)),
+            (INK, intersect(union(disc(8.0 * t, 6.9 * t, 1.7 * t), ellipse(8.0 * t, 12.3 * t, 3.3 * t, 3.2 * t)),
+                            disc(c, c, 4.9 * t))),
         ]
     return layers
 
@@ -225,8 +232,14 @@ def main():
         "reload16.png": (16, reload_icon()),
         "about16.png": (16, about_icon()),
     }
+    # The application icon for the desktop's icon theme: the small drawing at
+    # 16 px, the card from 32 px up. The vector version is hicolor/scalable.
+    for size in HICOLOR_SIZES:
+        icons[os.path.join("hicolor", "%dx%d" % (size, size), "merovil.png")] = (size, app_icon(size))
     for name, (size, layers) in icons.items():
-        write_png(os.path.join(here, name), size, render(size, layers))
+        path = os.path.join(here, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_png(path, size, render(size, layers))
 
 
 if __name__ == "__main__":
