@@ -35,9 +35,9 @@ QLabel* AddStatic(QWidget* pParent, const char* pszName, const QString& strText,
 
 // A link whose text is wider than its place in the layout grows to the right,
 // up to the dialog's margin, so that no address loses its end.
-void PlaceLink(CStaticLink& link, const QString& strText, int x, int y, int cx, int cy)
+void PlaceLink(CStaticLink& link, const char* pszName, const QString& strText, int x, int y, int cx, int cy)
 {
-    link.setObjectName(QStringLiteral("link%1").arg(link.GetDlgCtrlID()));
+    link.setObjectName(QString::fromLatin1(pszName));
     link.setText(strText);
     QRect rect = DialogUnits::ToPixels(x, y, cx, cy);
     const int nRightLimit = DialogUnits::ToPixelsX(kClientWidth - kMargin);
@@ -78,9 +78,9 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     pOk->setGeometry(DialogUnits::ToPixels(108, 85, 55, 14));
     connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
 
-    PlaceLink(m_linkAuthor, QString::fromStdString(Credits::AuthorLine()), 94, 17, 125, 8);
-    PlaceLink(m_linkCoauthor, QString::fromStdString(Credits::CoauthorLine()), 93, 25, 172, 8);
-    PlaceLink(m_linkWebsite, QString::fromUtf8(Credits::kWebsite), 94, 33, 88, 8);
+    PlaceLink(m_linkAuthor, "linkAuthor", QString::fromStdString(Credits::AuthorLine()), 94, 17, 125, 8);
+    PlaceLink(m_linkCoauthor, "linkCoauthor", QString::fromStdString(Credits::CoauthorLine()), 93, 25, 172, 8);
+    PlaceLink(m_linkWebsite, "linkWebsite", QString::fromUtf8(Credits::kWebsite), 94, 33, 88, 8);
 
     AddStatic(this, "labelAuthor", QString::fromUtf8("Autor programu:"), 37, 17, 54, 8);
     AddStatic(this, "labelCoauthor", QString::fromUtf8("Pomysł i dane:"), 37, 25, 48, 8);
@@ -94,7 +94,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     AddStatic(this, "labelManual", QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:"), kMargin,
         72, 173, 8);
 
-    PlaceLink(m_linkManual, QString::fromUtf8(Credits::kManualFile), 182, 72, 30, 8);
+    PlaceLink(m_linkManual, "linkManual", QString::fromUtf8(Credits::kManualFile), 182, 72, 30, 8);
 
     pOk->setFocus();
 }

@@ -49,12 +49,17 @@ QString FromCp1250(const std::string& bytes)
     return QString::fromStdString(CodePage::Cp1250ToUtf8(bytes));
 }
 
-// Places a control at its layout position, given in dialog units.
-template <typename Widget> Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, int nId)
+// Places a control at its layout position, given in dialog units. A control
+// with an id is found by its name (the member it is kept in) and keeps its
+// layout id as the property "controlId".
+template <typename Widget>
+Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, int nId = -1, const char* pszName = nullptr)
 {
     pWidget->setGeometry(DialogUnits::ToPixels(x, y, cx, cy));
-    if (nId != -1)
-        pWidget->setObjectName(QString::number(nId));
+    if (nId != -1) {
+        pWidget->setObjectName(QString::fromLatin1(pszName));
+        pWidget->setProperty("controlId", nId);
+    }
     return pWidget;
 }
 
@@ -65,9 +70,9 @@ QLineEdit* MakeNumberEdit(QWidget* pParent)
     return pEdit;
 }
 
-CSpinButton* MakeSpin(QWidget* pParent, QLineEdit* pBuddy, int x, int y, int cx, int cy, int nId)
+CSpinButton* MakeSpin(QWidget* pParent, QLineEdit* pBuddy, int x, int y, int cx, int cy, int nId, const char* pszName)
 {
-    auto* pSpin = Place(new CSpinButton(pParent), x, y, cx, cy, nId);
+    auto* pSpin = Place(new CSpinButton(pParent), x, y, cx, cy, nId, pszName);
     pSpin->SetBuddy(pBuddy);
     return pSpin;
 }
@@ -84,12 +89,12 @@ QLabel* MakeLabel(QWidget* pParent, const char* pszText, int x, int y, int cx, i
     auto* pLabel = Decoration(new QLabel(QString::fromUtf8(pszText), pParent));
     pLabel->setTextFormat(Qt::PlainText);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return Place(pLabel, x, y, cx, cy, -1);
+    return Place(pLabel, x, y, cx, cy);
 }
 
 QGroupBox* MakeGroup(QWidget* pParent, const char* pszTitle, int x, int y, int cx, int cy)
 {
-    auto* pGroup = Place(Decoration(new QGroupBox(QString::fromUtf8(pszTitle), pParent)), x, y, cx, cy, -1);
+    auto* pGroup = Place(Decoration(new QGroupBox(QString::fromUtf8(pszTitle), pParent)), x, y, cx, cy);
     // A plain etched frame whose line runs through the middle of the title,
     // without a fill: the three frames of the top strip overlap.
     pGroup->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 0px;"
@@ -129,35 +134,39 @@ CContactGenDlg::~CContactGenDlg() = default;
 void CContactGenDlg::CreateControls()
 {
     // Creation order is the tab order.
-    m_comboMode = Place(new QComboBox(this), 6, 10, 108, 84, 1023);
+    m_comboMode = Place(new QComboBox(this), 6, 10, 108, 84, 1023, "comboMode");
     // The layout's height includes the drop-down list; the closed box is one line high.
     m_comboMode->resize(m_comboMode->width(), DialogUnits::ToPixelsY(13));
-    m_editLevel = Place(MakeNumberEdit(this), 78, 24, 36, 12, 1027);
+    m_editLevel = Place(MakeNumberEdit(this), 78, 24, 36, 12, 1027, "editLevel");
     m_editLevel->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editLevel));
     m_editLevel->installEventFilter(this);
-    m_spinLevel = MakeSpin(this, m_editLevel, 102, 24, 11, 12, 1028);
+    m_spinLevel = MakeSpin(this, m_editLevel, 102, 24, 11, 12, 1028, "spinLevel");
     m_spinLevel->SetBuddyInt(true);
-    m_checkUseChances
-        = Place(new QCheckBox(QString::fromUtf8("Uwzględniaj 'szanse' z opisów"), this), 6, 37, 108, 8, 1029);
-    m_btnGenerate = Place(new QPushButton(QString::fromUtf8("Generuj kontakty!"), this), 33, 48, 81, 12, 1001);
+    m_checkUseChances = Place(new QCheckBox(QString::fromUtf8("Uwzględniaj 'szanse' z opisów"), this), 6, 37, 108, 8,
+        1029, "checkUseChances");
+    m_btnGenerate
+        = Place(new QPushButton(QString::fromUtf8("Generuj kontakty!"), this), 33, 48, 81, 12, 1001, "btnGenerate");
     m_btnGenerate->setDefault(true);
-    m_btnReload = Place(new QPushButton(this), 19, 48, 13, 12, 1044);
+    m_btnReload = Place(new QPushButton(this), 19, 48, 13, 12, 1044, "btnReload");
 
-    m_editSpecialStart = Place(MakeNumberEdit(this), 371, 9, 38, 12, 1019);
-    auto* pSpinSpecialStart = MakeSpin(this, m_editSpecialStart, 397, 9, 11, 12, 1031);
-    m_editSpecialEnd = Place(MakeNumberEdit(this), 371, 22, 38, 12, 1020);
-    auto* pSpinSpecialEnd = MakeSpin(this, m_editSpecialEnd, 397, 22, 11, 12, 1032);
-    m_editSpecialNonlinearity = Place(MakeNumberEdit(this), 371, 35, 38, 12, 1021);
-    auto* pSpinSpecialNonlinearity = MakeSpin(this, m_editSpecialNonlinearity, 397, 35, 11, 12, 1033);
-    m_editReliabilityStart = Place(MakeNumberEdit(this), 371, 136, 38, 12, 1022);
-    auto* pSpinReliabilityStart = MakeSpin(this, m_editReliabilityStart, 397, 135, 11, 12, 1037);
-    m_editReliabilityEnd = Place(MakeNumberEdit(this), 371, 149, 38, 12, 1024);
-    auto* pSpinReliabilityEnd = MakeSpin(this, m_editReliabilityEnd, 397, 148, 11, 12, 1038);
-    m_editReliabilityNonlinearity = Place(MakeNumberEdit(this), 371, 162, 38, 12, 1025);
-    auto* pSpinReliabilityNonlinearity = MakeSpin(this, m_editReliabilityNonlinearity, 397, 162, 11, 12, 1039);
+    m_editSpecialStart = Place(MakeNumberEdit(this), 371, 9, 38, 12, 1019, "editSpecialStart");
+    auto* pSpinSpecialStart = MakeSpin(this, m_editSpecialStart, 397, 9, 11, 12, 1031, "spinSpecialStart");
+    m_editSpecialEnd = Place(MakeNumberEdit(this), 371, 22, 38, 12, 1020, "editSpecialEnd");
+    auto* pSpinSpecialEnd = MakeSpin(this, m_editSpecialEnd, 397, 22, 11, 12, 1032, "spinSpecialEnd");
+    m_editSpecialNonlinearity = Place(MakeNumberEdit(this), 371, 35, 38, 12, 1021, "editSpecialNonlinearity");
+    auto* pSpinSpecialNonlinearity
+        = MakeSpin(this, m_editSpecialNonlinearity, 397, 35, 11, 12, 1033, "spinSpecialNonlinearity");
+    m_editReliabilityStart = Place(MakeNumberEdit(this), 371, 136, 38, 12, 1022, "editReliabilityStart");
+    auto* pSpinReliabilityStart
+        = MakeSpin(this, m_editReliabilityStart, 397, 135, 11, 12, 1037, "spinReliabilityStart");
+    m_editReliabilityEnd = Place(MakeNumberEdit(this), 371, 149, 38, 12, 1024, "editReliabilityEnd");
+    auto* pSpinReliabilityEnd = MakeSpin(this, m_editReliabilityEnd, 397, 148, 11, 12, 1038, "spinReliabilityEnd");
+    m_editReliabilityNonlinearity = Place(MakeNumberEdit(this), 371, 162, 38, 12, 1025, "editReliabilityNonlinearity");
+    auto* pSpinReliabilityNonlinearity
+        = MakeSpin(this, m_editReliabilityNonlinearity, 397, 162, 11, 12, 1039, "spinReliabilityNonlinearity");
 
-    m_editOutput = Place(new CReadOnlyEdit(this), 0, 66, 294, 186, 1013);
+    m_editOutput = Place(new CReadOnlyEdit(this), 0, 66, 294, 186, 1013, "editOutput");
     m_editOutput->setFocusPolicy(Qt::ClickFocus);
 
     MakeGroup(this, "Opcje generowania kontaktów", 0, 0, 294, 66);
@@ -165,20 +174,20 @@ void CContactGenDlg::CreateControls()
     MakeLabel(this, "Wartość początkowa:", 300, 11, 70, 8);
     MakeLabel(this, "Wartość końcowa:", 300, 24, 60, 8);
     MakeLabel(this, "Nieliniowość:", 300, 37, 42, 8);
-    m_staticStats = Place(Decoration(new QLabel(this)), 125, 10, 53, 49, 1030);
+    m_staticStats = Place(Decoration(new QLabel(this)), 125, 10, 53, 49, 1030, "staticStats");
     m_staticStats->setTextFormat(Qt::PlainText);
     m_staticStats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MakeGroup(this, "Informacje", 120, 0, 174, 66);
     MakeLabel(this, "Poziom/Wartość:", 6, 26, 54, 8);
-    m_chartLevels = Place(new CODStatic(this), 186, 7, 102, 56, 1034);
+    m_chartLevels = Place(new CODStatic(this), 186, 7, 102, 56, 1034, "chartLevels");
     MakeGroup(this, "Opisy/poziom zdol. specjalnej", 180, 0, 114, 66);
-    m_chartSpecial = Place(new CExpStatic(this), 300, 50, 108, 72, 1035);
+    m_chartSpecial = Place(new CExpStatic(this), 300, 50, 108, 72, 1035, "chartSpecial");
     MakeGroup(this, "Wiarygodność", 294, 126, 120, 126);
-    m_chartReliability = Place(new CExpStatic(this), 300, 178, 108, 70, 1036);
+    m_chartReliability = Place(new CExpStatic(this), 300, 178, 108, 70, 1036, "chartReliability");
     MakeLabel(this, "Wartość początkowa:", 300, 138, 70, 8);
     MakeLabel(this, "Wartość końcowa:", 300, 151, 60, 8);
     MakeLabel(this, "Nieliniowość:", 300, 164, 42, 8);
-    m_btnAbout = Place(new QPushButton(this), 6, 48, 13, 12, 1045);
+    m_btnAbout = Place(new QPushButton(this), 6, 48, 13, 12, 1045, "btnAbout");
 
     Notify(m_btnGenerate, &QPushButton::clicked, &CContactGenDlg::OnGenerate);
     Notify(m_comboMode, &QComboBox::currentIndexChanged, &CContactGenDlg::OnModeChange);

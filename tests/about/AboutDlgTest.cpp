@@ -268,8 +268,8 @@ void TestAboutDlg::ControlGeometry_data()
     QTest::newRow("icon") << QStringLiteral("iconApp") << QRect(15, 31, 32, 32);
     QTest::newRow("title") << QStringLiteral("labelTitle") << QRect(56, 8, 227, 13);
     QTest::newRow("ok") << QStringLiteral("buttonOk") << QRect(162, 138, 83, 23);
-    QTest::newRow("co-author") << QStringLiteral("link1048") << QRect(140, 41, 258, 13);
-    QTest::newRow("manual link") << QStringLiteral("link1050") << QRect(273, 117, 45, 13);
+    QTest::newRow("co-author") << QStringLiteral("linkCoauthor") << QRect(140, 41, 258, 13);
+    QTest::newRow("manual link") << QStringLiteral("linkManual") << QRect(273, 117, 45, 13);
     QTest::newRow("pomysl") << QStringLiteral("labelCoauthor") << QRect(56, 41, 72, 13);
     QTest::newRow("note") << QStringLiteral("labelNote") << QRect(11, 73, 387, 42);
     QTest::newRow("manual text") << QStringLiteral("labelManual") << QRect(11, 117, 260, 13);

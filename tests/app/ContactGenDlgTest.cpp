@@ -90,9 +90,9 @@ private:
         return pWidget;
     }
     QLineEdit* Edit(const char* pszId) const { return Find<QLineEdit>(pszId); }
-    QString Report() const { return Find<QPlainTextEdit>("1013")->toPlainText(); }
+    QString Report() const { return Find<QPlainTextEdit>("editOutput")->toPlainText(); }
     int ContactCount() const { return static_cast<int>(Report().count(QStringLiteral("===["))); }
-    void Generate() const { Find<QPushButton>("1001")->click(); }
+    void Generate() const { Find<QPushButton>("btnGenerate")->click(); }
     void LeaveLevelField() const;
 
     std::unique_ptr<QTemporaryDir> m_pDir;
@@ -146,10 +146,10 @@ void TestContactGenDlg::OpenDialog()
 
 void TestContactGenDlg::LeaveLevelField() const
 {
-    Edit("1027")->setFocus();
-    QTRY_VERIFY(Edit("1027")->hasFocus());
-    Edit("1019")->setFocus();
-    QTRY_VERIFY(Edit("1019")->hasFocus());
+    Edit("editLevel")->setFocus();
+    QTRY_VERIFY(Edit("editLevel")->hasFocus());
+    Edit("editSpecialStart")->setFocus();
+    QTRY_VERIFY(Edit("editSpecialStart")->hasFocus());
 }
 
 void TestContactGenDlg::StartUpShowsDefaultsAndStatistics()
@@ -157,14 +157,15 @@ void TestContactGenDlg::StartUpShowsDefaultsAndStatistics()
     WriteBase("@poziom:3-6 plec:k\r\nBarmanka\r\n@plec:m\r\nMechanik\r\n");
     OpenDialog();
     QVERIFY(m_boxes.empty());
-    const char* const pszFields[] = { "1019", "1020", "1021", "1022", "1024", "1025", "1027" };
+    const char* const pszFields[] = { "editSpecialStart", "editSpecialEnd", "editSpecialNonlinearity",
+        "editReliabilityStart", "editReliabilityEnd", "editReliabilityNonlinearity", "editLevel" };
     const char* const pszValues[] = { "1", "10", "2", "1", "10", "2", "1" };
     for (int i = 0; i < 7; ++i)
         QCOMPARE(Edit(pszFields[i])->text(), QString::fromLatin1(pszValues[i]));
-    QVERIFY(Find<QCheckBox>("1029")->isChecked());
-    QCOMPARE(Find<QComboBox>("1023")->currentText(), QString::fromUtf8("Powiązania"));
-    QCOMPARE(Find<QComboBox>("1023")->count(), 3);
-    QCOMPARE(Find<QLabel>("1030")->text(),
+    QVERIFY(Find<QCheckBox>("checkUseChances")->isChecked());
+    QCOMPARE(Find<QComboBox>("comboMode")->currentText(), QString::fromUtf8("Powiązania"));
+    QCOMPARE(Find<QComboBox>("comboMode")->count(), 3);
+    QCOMPARE(Find<QLabel>("staticStats")->text(),
         QString::fromUtf8("Opisów: 2\nOpisów M: 1\nOpisów K: 1\nImion M: 2\nImion K: 1\nNazwisk: 3"));
     QVERIFY(Report().isEmpty());
     QCOMPARE(m_pDlg->windowTitle(),
@@ -197,8 +198,8 @@ void TestContactGenDlg::CountFollowsMode()
     QFETCH(int, nContacts);
     WriteBase(Descriptions(20));
     OpenDialog();
-    Find<QComboBox>("1023")->setCurrentIndex(nMode);
-    Edit("1027")->setText(strLevel);
+    Find<QComboBox>("comboMode")->setCurrentIndex(nMode);
+    Edit("editLevel")->setText(strLevel);
     Generate();
     QCOMPARE(ContactCount(), nContacts);
     QVERIFY(!Report().contains(QString::fromUtf8("ZABRAKŁO")));
@@ -214,9 +215,9 @@ void TestContactGenDlg::CountBeyondIntRangeAsksForAll()
     WriteBase(Descriptions(5));
     OpenDialog();
     // Typed and generated with Enter before the field is checked: the square does not fit an int.
-    Edit("1027")->setFocus();
-    Edit("1027")->setText(QStringLiteral("99999999999"));
-    QTest::keyClick(Edit("1027"), Qt::Key_Return);
+    Edit("editLevel")->setFocus();
+    Edit("editLevel")->setText(QStringLiteral("99999999999"));
+    QTest::keyClick(Edit("editLevel"), Qt::Key_Return);
     QCOMPARE(ContactCount(), 5);
     QVERIFY(Report().endsWith(QString::fromUtf8("ZABRAKŁO OPISÓW!!!")));
     QVERIFY(m_boxes.empty());
@@ -226,8 +227,8 @@ void TestContactGenDlg::UnreadableFieldKeepsPreviousValue()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    Edit("1020")->setText(QStringLiteral("abc"));
-    Edit("1022")->setText(QStringLiteral("4"));
+    Edit("editSpecialEnd")->setText(QStringLiteral("abc"));
+    Edit("editReliabilityStart")->setText(QStringLiteral("4"));
     m_boxes.clear();
     Generate();
 
@@ -235,26 +236,26 @@ void TestContactGenDlg::UnreadableFieldKeepsPreviousValue()
     QCOMPARE(m_boxes[0].strText, QStringLiteral("Please enter a number."));
     QCOMPARE(m_boxes[0].strCaption, QCoreApplication::applicationName());
     QVERIFY(m_boxes[0].icon == MsgBox::Icon::Warning);
-    QVERIFY(Edit("1020")->hasFocus());
+    QVERIFY(Edit("editSpecialEnd")->hasFocus());
     // The report is made with the previous values, and the fields show them.
     QCOMPARE(ContactCount(), 1);
-    QCOMPARE(Edit("1020")->text(), QStringLiteral("10"));
-    QCOMPARE(Edit("1022")->text(), QStringLiteral("1")); // after the failed field: not read
+    QCOMPARE(Edit("editSpecialEnd")->text(), QStringLiteral("10"));
+    QCOMPARE(Edit("editReliabilityStart")->text(), QStringLiteral("1")); // after the failed field: not read
 }
 
 void TestContactGenDlg::NumberAtStartOfFieldIsTaken()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    Edit("1019")->setText(QStringLiteral("2.5x"));
-    Edit("1021")->setText(QStringLiteral("1,5"));
-    Edit("1024")->setText(QStringLiteral("  7e0"));
+    Edit("editSpecialStart")->setText(QStringLiteral("2.5x"));
+    Edit("editSpecialNonlinearity")->setText(QStringLiteral("1,5"));
+    Edit("editReliabilityEnd")->setText(QStringLiteral("  7e0"));
     m_boxes.clear();
     Generate();
     QVERIFY(m_boxes.empty());
-    QCOMPARE(Edit("1019")->text(), QStringLiteral("2.5"));
-    QCOMPARE(Edit("1021")->text(), QStringLiteral("1"));
-    QCOMPARE(Edit("1024")->text(), QStringLiteral("7"));
+    QCOMPARE(Edit("editSpecialStart")->text(), QStringLiteral("2.5"));
+    QCOMPARE(Edit("editSpecialNonlinearity")->text(), QStringLiteral("1"));
+    QCOMPARE(Edit("editReliabilityEnd")->text(), QStringLiteral("7"));
 }
 
 void TestContactGenDlg::SpinStepsMoveByTenths_data()
@@ -280,14 +281,14 @@ void TestContactGenDlg::SpinStepsMoveByTenths()
     WriteBase(Descriptions(3));
     OpenDialog();
     // Keys in the field and clicks on the arrows step alike.
-    QLineEdit* pEdit = Edit("1021");
+    QLineEdit* pEdit = Edit("editSpecialNonlinearity");
     pEdit->setText(strStart);
     for (int i = 0; i < nSteps; ++i)
         QTest::keyClick(pEdit, bUp ? Qt::Key_Up : Qt::Key_Down);
     QCOMPARE(pEdit->text(), strEnd);
 
-    auto* pSpin = Find<CSpinButton>("1039");
-    QLineEdit* pOther = Edit("1025");
+    auto* pSpin = Find<CSpinButton>("spinReliabilityNonlinearity");
+    QLineEdit* pOther = Edit("editReliabilityNonlinearity");
     pOther->setText(strStart);
     const QPoint ptArrow(pSpin->width() / 2, bUp ? 2 : pSpin->height() - 3);
     for (int i = 0; i < nSteps; ++i)
@@ -300,24 +301,24 @@ void TestContactGenDlg::SpinStepWithLettersElsewhere()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    Edit("1024")->setText(QStringLiteral("xyz"));
+    Edit("editReliabilityEnd")->setText(QStringLiteral("xyz"));
     m_boxes.clear();
-    QTest::keyClick(Edit("1019"), Qt::Key_Up);
+    QTest::keyClick(Edit("editSpecialStart"), Qt::Key_Up);
     QCOMPARE(m_boxes.size(), size_t(1));
     QCOMPARE(m_boxes[0].strText, QStringLiteral("Please enter a number."));
-    QCOMPARE(Edit("1019")->text(), QStringLiteral("1.1"));
-    QCOMPARE(Edit("1024")->text(), QStringLiteral("10"));
+    QCOMPARE(Edit("editSpecialStart")->text(), QStringLiteral("1.1"));
+    QCOMPARE(Edit("editReliabilityEnd")->text(), QStringLiteral("10"));
 }
 
 void TestContactGenDlg::TypingRedrawsOnlyItsChart()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    auto* pSpecial = Find<CExpStatic>("1035");
-    auto* pReliability = Find<CExpStatic>("1036");
+    auto* pSpecial = Find<CExpStatic>("chartSpecial");
+    auto* pReliability = Find<CExpStatic>("chartReliability");
     const QImage imgReliability = Render(*pReliability);
 
-    QLineEdit* pEdit = Edit("1019");
+    QLineEdit* pEdit = Edit("editSpecialStart");
     pEdit->setFocus();
     pEdit->clear();
     QTest::keyClicks(pEdit, QStringLiteral("2.5"));
@@ -359,8 +360,8 @@ void TestContactGenDlg::LevelCheckOnFocusLoss()
     QFETCH(QString, strAfter);
     WriteBase(Descriptions(3));
     OpenDialog();
-    Find<QComboBox>("1023")->setCurrentIndex(nMode);
-    QLineEdit* pLevel = Edit("1027");
+    Find<QComboBox>("comboMode")->setCurrentIndex(nMode);
+    QLineEdit* pLevel = Edit("editLevel");
     pLevel->setFocus();
     QTRY_VERIFY(pLevel->hasFocus());
     pLevel->clear();
@@ -374,7 +375,7 @@ void TestContactGenDlg::LevelSpinStopsAtRange()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    QLineEdit* pLevel = Edit("1027");
+    QLineEdit* pLevel = Edit("editLevel");
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(pLevel, Qt::Key_Up);
     QCOMPARE(pLevel->text(), QStringLiteral("10"));
@@ -387,8 +388,8 @@ void TestContactGenDlg::ModeTwoRangeFollowsBase()
 {
     WriteBase(Descriptions(120));
     OpenDialog();
-    auto* pMode = Find<QComboBox>("1023");
-    QLineEdit* pLevel = Edit("1027");
+    auto* pMode = Find<QComboBox>("comboMode");
+    QLineEdit* pLevel = Edit("editLevel");
     pMode->setCurrentIndex(2);
     pLevel->setText(QStringLiteral("500"));
     LeaveLevelField();
@@ -403,19 +404,19 @@ void TestContactGenDlg::ModeTwoRangeIsSixteenBit()
 {
     WriteBase(Descriptions(40000));
     OpenDialog();
-    Find<QComboBox>("1023")->setCurrentIndex(2);
-    Edit("1027")->setText(QStringLiteral("40000"));
+    Find<QComboBox>("comboMode")->setCurrentIndex(2);
+    Edit("editLevel")->setText(QStringLiteral("40000"));
     LeaveLevelField();
-    QCOMPARE(Edit("1027")->text(), QStringLiteral("32767"));
+    QCOMPARE(Edit("editLevel")->text(), QStringLiteral("32767"));
 }
 
 void TestContactGenDlg::ModeTwoWithoutDescriptions()
 {
     WriteBase("# nothing yet\r\n");
     OpenDialog();
-    QLineEdit* pLevel = Edit("1027");
+    QLineEdit* pLevel = Edit("editLevel");
     // The range is 1..0: the top is checked first.
-    Find<QComboBox>("1023")->setCurrentIndex(2);
+    Find<QComboBox>("comboMode")->setCurrentIndex(2);
     QCOMPARE(pLevel->text(), QStringLiteral("0"));
     pLevel->setText(QStringLiteral("0"));
     LeaveLevelField();
@@ -426,8 +427,8 @@ void TestContactGenDlg::ChartClicksToggleView()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    auto* pSpecial = Find<CExpStatic>("1035");
-    auto* pReliability = Find<CExpStatic>("1036");
+    auto* pSpecial = Find<CExpStatic>("chartSpecial");
+    auto* pReliability = Find<CExpStatic>("chartReliability");
     const QImage imgHistogram = Render(*pSpecial);
     QCOMPARE(pSpecial->m_nDisplayMode, 1);
 
@@ -446,22 +447,22 @@ void TestContactGenDlg::ReloadUpdatesStatisticsOnly()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    Find<QComboBox>("1023")->setCurrentIndex(1);
-    Edit("1027")->setText(QStringLiteral("2"));
-    Find<QCheckBox>("1029")->setChecked(false);
-    Edit("1020")->setText(QStringLiteral("8"));
+    Find<QComboBox>("comboMode")->setCurrentIndex(1);
+    Edit("editLevel")->setText(QStringLiteral("2"));
+    Find<QCheckBox>("checkUseChances")->setChecked(false);
+    Edit("editSpecialEnd")->setText(QStringLiteral("8"));
     Generate();
     const QString strReport = Report();
     QCOMPARE(ContactCount(), 2);
 
     WriteBase(Descriptions(3) + "@poziom:9-10 plec:k\r\nNowa\r\n");
-    Find<QPushButton>("1044")->click();
+    Find<QPushButton>("btnReload")->click();
 
     QVERIFY(m_boxes.empty());
     QVERIFY(m_pDlg->isVisible());
-    QCOMPARE(Find<QLabel>("1030")->text(),
+    QCOMPARE(Find<QLabel>("staticStats")->text(),
         QString::fromUtf8("Opisów: 4\nOpisów M: 3\nOpisów K: 4\nImion M: 2\nImion K: 1\nNazwisk: 3"));
-    auto* pChart = Find<CODStatic>("1034");
+    auto* pChart = Find<CODStatic>("chartLevels");
     CODStatic expected;
     expected.resize(pChart->size());
     expected.setFont(pChart->font());
@@ -472,10 +473,10 @@ void TestContactGenDlg::ReloadUpdatesStatisticsOnly()
     QCOMPARE(Render(*pChart), Render(expected));
 
     QCOMPARE(Report(), strReport);
-    QCOMPARE(Find<QComboBox>("1023")->currentIndex(), 1);
-    QCOMPARE(Edit("1027")->text(), QStringLiteral("2"));
-    QVERIFY(!Find<QCheckBox>("1029")->isChecked());
-    QCOMPARE(Edit("1020")->text(), QStringLiteral("8"));
+    QCOMPARE(Find<QComboBox>("comboMode")->currentIndex(), 1);
+    QCOMPARE(Edit("editLevel")->text(), QStringLiteral("2"));
+    QVERIFY(!Find<QCheckBox>("checkUseChances")->isChecked());
+    QCOMPARE(Edit("editSpecialEnd")->text(), QStringLiteral("8"));
 }
 
 void TestContactGenDlg::FailedReloadEndsDialog()
@@ -483,7 +484,7 @@ void TestContactGenDlg::FailedReloadEndsDialog()
     WriteBase(Descriptions(3));
     OpenDialog();
     QVERIFY(QFile::remove(m_pDir->filePath(QStringLiteral("Dane/Imiona.frd"))));
-    Find<QPushButton>("1044")->click();
+    Find<QPushButton>("btnReload")->click();
     QCOMPARE(m_boxes.size(), size_t(1));
     QCOMPARE(m_boxes[0].strText, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"));
     QCOMPARE(m_boxes[0].strCaption, QString::fromUtf8("Błąd I/O"));
@@ -496,10 +497,10 @@ void TestContactGenDlg::EnterGeneratesEscapeEnds()
 {
     WriteBase(Descriptions(3));
     OpenDialog();
-    Edit("1024")->setFocus();
-    QTest::keyClick(Edit("1024"), Qt::Key_Return);
+    Edit("editReliabilityEnd")->setFocus();
+    QTest::keyClick(Edit("editReliabilityEnd"), Qt::Key_Return);
     QCOMPARE(ContactCount(), 1);
-    QTest::keyClick(Edit("1024"), Qt::Key_Escape);
+    QTest::keyClick(Edit("editReliabilityEnd"), Qt::Key_Escape);
     QVERIFY(!m_pDlg->isVisible());
     QCOMPARE(m_pDlg->result(), int(QDialog::Rejected));
 }
