@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, then configures and builds
-# into build/ (or $MEROVIL_BUILD_DIR). Extra arguments go to cmake.
+# into build/ (or $MEROVIL_BUILD_DIR). Extra arguments go to cmake;
+# --packages-only installs and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
+          qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
           xvfb xauth fonts-dejavu-core fonts-wine ${MEROVIL_EXTRA_PACKAGES:-})
 
 missing=()
@@ -25,6 +26,10 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = --packages-only ]; then
+  exit 0
 fi
 
 build=${MEROVIL_BUILD_DIR:-build}
