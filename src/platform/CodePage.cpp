@@ -63,10 +63,4 @@ std::string Cp1250ToUtf8(std::string_view bytes)
     thread_local CConverter s_converter("UTF-8", "WINDOWS-1250");
     return s_converter.Convert(bytes, "\xEF\xBF\xBD");
 }
-
-std::string Utf8ToCp1250(std::string_view text)
-{
-    thread_local CConverter s_converter("WINDOWS-1250", "UTF-8");
-    return s_converter.Convert(text, "?");
-}
 }

@@ -50,14 +50,6 @@ QColor CDeviceContext::SetBkColor(const QColor& cr)
     return crOld;
 }
 
-int CDeviceContext::SetBkMode(int nMode)
-{
-    const int nOld = m_nBkMode;
-    if (nMode == Gdi::OPAQUE || nMode == Gdi::TRANSPARENT)
-        m_nBkMode = nMode;
-    return nOld;
-}
-
 QColor CDeviceContext::SetTextColor(const QColor& cr)
 {
     const QColor crOld = m_crText;
@@ -137,7 +129,7 @@ void CDeviceContext::PlotPenPoint(int x, int y, bool bOn)
         // row and one along its right column ends on that column.
         const int n = m_nPenWidth;
         m_painter.fillRect(QRect(x - (n - 1) / 2, y - n / 2, n, n), m_crPen);
-    } else if (m_nBkMode == Gdi::OPAQUE) {
+    } else {
         m_painter.fillRect(QRect(x, y, 1, 1), m_crBack);
     }
 }
@@ -195,12 +187,6 @@ void CDeviceContext::LineTo(int x, int y)
     }
 }
 
-QSize CDeviceContext::GetTextExtent(const QString& str) const
-{
-    const QFontMetrics fm(m_font, m_painter.device());
-    return QSize(fm.horizontalAdvance(str), fm.height());
-}
-
 void CDeviceContext::TextOut(int x, int y, const QString& str)
 {
     const QFontMetrics fm(m_font, m_painter.device());
@@ -222,8 +208,7 @@ void CDeviceContext::TextOut(int x, int y, const QString& str)
     const QRect rcCell(nLeft, nTop, nWidth, nHeight);
     if (!rcCell.intersects(m_rcDevice.adjusted(-nHeight, -nHeight, nHeight, nHeight)))
         return;
-    if (m_nBkMode == Gdi::OPAQUE)
-        m_painter.fillRect(rcCell, m_crBack);
+    m_painter.fillRect(rcCell, m_crBack);
     m_painter.setFont(m_font);
     m_painter.setPen(m_crText);
     m_painter.drawText(QPoint(nLeft, nTop + nAscent), str);

@@ -15,14 +15,14 @@ class QPainter;
 
 // Drawing with the habits of a Windows device context, over a QPainter that
 // draws in device pixels: lines leave out their end point, dotted pens and
-// text cells are backed by the background colour in opaque mode, text hangs
+// text cells are backed by the background colour, text hangs
 // from a reference point by its alignment, and solid fills set the background
 // colour. Antialiasing is switched off.
 class CDeviceContext final
 {
 public:
     // crBackground is the initial background colour; the text colour starts
-    // black, the pen as a one-pixel solid black pen, the mode opaque, the
+    // black, the pen as a one-pixel solid black pen, the
     // alignment TA_LEFT | TA_TOP, the font as the painter's.
     CDeviceContext(QPainter& painter, const QColor& crBackground);
     ~CDeviceContext();
@@ -31,7 +31,6 @@ public:
 
     QColor GetBkColor() const { return m_crBack; }
     QColor SetBkColor(const QColor& cr); // returns the previous colour
-    int SetBkMode(int nMode); // Gdi::OPAQUE or TRANSPARENT; returns the previous mode
     QColor GetTextColor() const { return m_crText; }
     QColor SetTextColor(const QColor& cr);
     unsigned SetTextAlign(unsigned nAlign);
@@ -55,7 +54,6 @@ public:
 
     // Writes the text at the reference point (x, y) given by the alignment.
     void TextOut(int x, int y, const QString& str);
-    QSize GetTextExtent(const QString& str) const;
 
 private:
     void PlotPenPoint(int x, int y, bool bOn);
@@ -64,7 +62,6 @@ private:
     QRect m_rcDevice;
     QColor m_crBack;
     QColor m_crText;
-    int m_nBkMode = Gdi::OPAQUE;
     unsigned m_nTextAlign = Gdi::TA_LEFT | Gdi::TA_TOP;
     QFont m_font;
     int m_nPenStyle = Gdi::PS_SOLID;

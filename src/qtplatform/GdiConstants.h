@@ -9,10 +9,6 @@ inline constexpr int PS_SOLID = 0;
 inline constexpr int PS_DOT = 2;
 inline constexpr int PS_NULL = 5;
 
-// Background modes.
-inline constexpr int TRANSPARENT = 1;
-inline constexpr int OPAQUE = 2;
-
 // Text alignment: one horizontal and one vertical flag, or-ed together.
 inline constexpr unsigned TA_LEFT = 0;
 inline constexpr unsigned TA_RIGHT = 2;
