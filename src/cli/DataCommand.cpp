@@ -76,8 +76,7 @@ int CDataCommand::Run(std::ostream& out, std::ostream& err) const
         return 1;
     }
     out << (result.found->folder / "Dane").string() << '\n';
-    out << "  found by rule " << static_cast<int>(result.found->rule) + 1 << ": "
-        << CDataLocation::RuleText(result.found->rule) << '\n';
+    out << "  found: " << CDataLocation::RuleText(result.found->rule) << '\n';
     if (result.tried.size() > 1) {
         out << "  passed over:\n";
         ListPlaces(out, result.tried, "    ");

@@ -69,7 +69,7 @@ TEST_F(DataCommand, NamesTheFolderInUseAndTheRule)
     EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(run.strErr, "");
     EXPECT_EQ(run.strOut,
-        Path("system/merovil/Dane").string() + "\n  found by rule 3: merovil/Dane under a folder of $XDG_DATA_DIRS\n"
+        Path("system/merovil/Dane").string() + "\n  found: merovil/Dane under a folder of $XDG_DATA_DIRS\n"
             + "  passed over:\n    " + Path("cwd/Dane").string() + ": no Dane folder\n    "
             + Path("home/.local/share/merovil/Dane").string() + ": no Dane folder\n");
 
@@ -116,7 +116,8 @@ TEST_F(DataCommand, CopyMakesAnEditableCopyOfTheInstalledBase)
 
     // The copy is what the search now finds.
     const CliRun shown = Run(false);
-    EXPECT_TRUE(shown.strOut.starts_with((copy / "Dane").string() + "\n  found by rule 2:")) << shown.strOut;
+    EXPECT_TRUE(shown.strOut.starts_with((copy / "Dane").string() + "\n  found: merovil/Dane under $XDG_DATA_HOME"))
+        << shown.strOut;
 }
 
 TEST_F(DataCommand, CopyNeverOverwrites)
@@ -181,7 +182,7 @@ TEST(CommandLineData, CommandsWithoutDataUseTheSearch)
     EXPECT_EQ(stats.nExit, 0) << stats.strErr;
     EXPECT_EQ(stats.strOut, RunCli({ "stats", "--data", DataDir("worked") }).strOut);
     EXPECT_TRUE(data.strOut.starts_with((dir.Path() / "Dane").string()
-        + "\n  found by rule 1: Dane in the working "
+        + "\n  found: Dane in the working "
           "directory\n"))
         << data.strOut;
 }
