@@ -3,20 +3,27 @@
 #include "res/Resources.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
+#include <QProcess>
+#include <QToolTip>
 #include <QUrl>
 
 const QColor CStaticLink::s_crUnvisited(0, 0, 255);
 const QColor CStaticLink::s_crVisited(128, 0, 128);
 const QCursor* CStaticLink::s_hLinkCursor = nullptr;
 bool CStaticLink::s_bCursorTried = false;
+// The freedesktop.org opener: it hands the target to the user's mail program,
+// browser or viewer and exits with 0 only when one took it.
+QString CStaticLink::s_strOpener = QStringLiteral("xdg-open");
 
 CStaticLink::CStaticLink(QWidget* pParent, int nId, const QString& strLink, bool bAutoDelete)
     : QLabel(pParent)
@@ -77,24 +84,48 @@ void CStaticLink::mousePressEvent(QMouseEvent* pEvent)
     }
     pEvent->accept();
 
-    if (m_strLink.isEmpty()) {
-        const QString strResource = Resources::LoadString(m_nId);
-        m_strLink = strResource.isEmpty() ? text() : strResource;
-    }
+    if (m_strLink.isEmpty())
+        m_strLink = LinkText();
     if (m_strLink.isEmpty())
         return;
+    OpenTarget(GetTarget());
+}
 
-    // Whatever opens the target may run an event loop; the link may not outlive it.
-    const QPointer<CStaticLink> pSelf(this);
-    const bool bOpened = OpenTarget(m_strLink);
-    if (!pSelf)
+void CStaticLink::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    QString strAddress = GetTarget();
+    if (strAddress.isEmpty()) {
+        QLabel::contextMenuEvent(pEvent);
         return;
-    if (bOpened) {
-        m_crText = s_crVisited;
-        update();
-    } else {
-        QApplication::beep();
     }
+    // Without a mail program the address is what the user needs, not the URL.
+    const QUrl url(strAddress, QUrl::StrictMode);
+    if (url.scheme() == QStringLiteral("mailto"))
+        strAddress = url.path();
+
+    // Shown without a loop of its own: it closes itself and goes away.
+    auto* pMenu = new QMenu(this);
+    pMenu->setObjectName(QStringLiteral("menuLink"));
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    pMenu->addAction(
+        QString::fromUtf8("Kopiuj adres"), pMenu, [strAddress] { QGuiApplication::clipboard()->setText(strAddress); });
+    pMenu->popup(pEvent->globalPos());
+    pEvent->accept();
+}
+
+bool CStaticLink::event(QEvent* pEvent)
+{
+    // The tooltip is the target itself, made when it is asked for, so that
+    // it follows the text and the working directory.
+    if (pEvent->type() == QEvent::ToolTip) {
+        const QString strTarget = GetTarget();
+        if (strTarget.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(pEvent)->globalPos(), strTarget, this);
+        return true;
+    }
+    return QLabel::event(pEvent);
 }
 
 void CStaticLink::changeEvent(QEvent* pEvent)
@@ -105,18 +136,73 @@ void CStaticLink::changeEvent(QEvent* pEvent)
     QLabel::changeEvent(pEvent);
 }
 
-bool CStaticLink::OpenTarget(const QString& strTarget)
+void CStaticLink::SetOpener(const QString& strProgram)
 {
-    // The target goes to the desktop as one URL, never through a command line.
-    const QUrl url(strTarget, QUrl::StrictMode);
+    s_strOpener = strProgram;
+}
+
+QString CStaticLink::LinkText() const
+{
+    if (!m_strLink.isEmpty())
+        return m_strLink;
+    const QString strResource = Resources::LoadString(m_nId);
+    return strResource.isEmpty() ? text() : strResource;
+}
+
+QString CStaticLink::GetTarget() const
+{
+    const QString strLink = LinkText();
+    if (strLink.isEmpty())
+        return QString();
+    // The target goes to the opener as one URL, never through a command line.
+    const QUrl url(strLink, QUrl::StrictMode);
     // One letter before a colon is a drive, not a scheme.
     if (url.isValid() && url.scheme().size() > 1)
-        return QDesktopServices::openUrl(url);
+        return QString::fromLatin1(url.toEncoded());
+    // A plain name is a file in the working directory; as an absolute path it
+    // can never pass for an option of the opener.
+    return QDir::cleanPath(QDir::current().absoluteFilePath(strLink));
+}
 
-    // A plain name is a file in the working directory; a missing one fails
-    // here rather than leaving the desktop to complain.
-    const QFileInfo info(QDir::current().absoluteFilePath(strTarget));
-    if (!info.exists())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+void CStaticLink::OpenTarget(const QString& strTarget)
+{
+    // A missing file fails here rather than leaving the desktop to complain.
+    if (QDir::isAbsolutePath(strTarget) && !QFileInfo::exists(strTarget)) {
+        OnOpenFinished(false);
+        return;
+    }
+
+    // The opener's exit status is the answer; starting it only means that it
+    // runs. It may take its time (some wait until the viewer closes), so the
+    // window goes on meanwhile. The process belongs to the application: it
+    // outlives a box closed in the meantime and goes away when it is done.
+    auto* pProcess = new QProcess(QCoreApplication::instance());
+    pProcess->setProgram(s_strOpener);
+    pProcess->setArguments({ strTarget });
+    pProcess->setStandardInputFile(QProcess::nullDevice());
+    pProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(pProcess, &QProcess::finished, pProcess, &QObject::deleteLater);
+    connect(pProcess, &QProcess::errorOccurred, pProcess, [pProcess](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            pProcess->deleteLater();
+    });
+    connect(pProcess, &QProcess::finished, this, [this](int nExitCode, QProcess::ExitStatus status) {
+        OnOpenFinished(status == QProcess::NormalExit && nExitCode == 0);
+    });
+    connect(pProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            OnOpenFinished(false);
+    });
+    pProcess->start();
+}
+
+void CStaticLink::OnOpenFinished(bool bOpened)
+{
+    if (bOpened) {
+        m_crText = s_crVisited;
+        update();
+    } else {
+        QApplication::beep();
+    }
+    emit openFinished(bOpened);
 }

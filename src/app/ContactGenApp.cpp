@@ -2,16 +2,80 @@
 
 #include "app/ContactGenDlg.h"
 
+#include <QLibraryInfo>
+#include <QString>
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <ostream>
+#include <system_error>
+
+namespace
+{
+// The desktop entry that is installed for the program.
+constexpr char kDesktopFileName[] = "org.example.merovil";
+}
+
 CContactGenApp::CContactGenApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     // No name of our own: the title of message boxes is the executable's name.
+    // The desktop entry's name lets a Wayland desktop match the window to its icon.
+    setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    // The program speaks Polish whatever the user's locale, and so do Qt's own
+    // texts: the context menus of the fields and of the report box.
+    if (m_translatorQt.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_translatorQt);
 }
 
 CContactGenApp::~CContactGenApp() = default;
 
+std::optional<int> CContactGenApp::HandleInfoArguments(int argc, const char* const* argv, std::ostream& out)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            out << "merovil " MEROVIL_VERSION "\n";
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            out << "Usage: merovil [--help] [--version]\n"
+                   "Opens Merovil's window, which draws random contacts for Ferrodome game masters.\n"
+                   "The contact base is the first Dane folder found: in the working directory, in\n"
+                   "$XDG_DATA_HOME/merovil (~/.local/share/merovil), in merovil/ under each folder of\n"
+                   "$XDG_DATA_DIRS, then in share/merovil of the prefix merovil is installed in.\n"
+                   "'merovil-cli data' shows which one; 'merovil-cli data --copy' makes a copy to edit.\n"
+                   "\n"
+                   "  --help     print this text and exit\n"
+                   "  --version  print the version and exit\n";
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CContactGenApp::EnterDataFolder(const CDataLocation::Environment& environment, std::ostream& err)
+{
+    const CDataLocation::Result result = CDataLocation(environment).Find();
+    if (result.found) {
+        std::error_code error;
+        std::filesystem::current_path(result.found->folder, error);
+        if (!error)
+            return true;
+        err << "merovil: cannot enter " << result.found->folder.string() << ": " << error.message() << '\n';
+        return false;
+    }
+    err << "merovil: no contact base found (a Dane folder with Opis.frd, Imiona.frd and Nazw.frd); looked in:\n";
+    for (const CDataLocation::Place& place : result.tried) {
+        err << "  " << (place.folder.empty() ? CDataLocation::RuleText(place.rule) : (place.folder / "Dane").string())
+            << ": " << place.strRejected << '\n';
+    }
+    return false;
+}
+
 bool CContactGenApp::InitInstance()
 {
+    EnterDataFolder(CDataLocation::Environment::OfProcess(), std::cerr);
     CContactGenDlg dlg;
     dlg.DoModal();
     return false;

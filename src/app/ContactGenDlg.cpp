@@ -30,6 +30,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
 
 namespace
 {
@@ -286,6 +289,11 @@ void CContactGenDlg::DoDataExchange(CDataExchange& dx)
 bool CContactGenDlg::LoadContactBase()
 {
     if (m_Generator.LoadBase(kDataDirectory) != 0) {
+        // The box names no file; a terminal gets the whole path and the reason.
+        const LoadFailure& failure = m_Generator.GetLoadFailure();
+        std::error_code error;
+        std::cerr << "merovil: cannot read " << (std::filesystem::current_path(error) / failure.strPath).string()
+                  << ": " << failure.strReason << '\n';
         MsgBox::Show(this, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"),
             QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
         EndDialog(QDialog::Accepted);

@@ -2,6 +2,7 @@
 
 #include "base/DataChecker.h"
 #include "cli/CliArguments.h"
+#include "cli/DataCommand.h"
 #include "cli/LoadMessage.h"
 #include "platform/CodePage.h"
 
@@ -9,7 +10,10 @@
 
 int CCheckCommand::Run(std::ostream& out, std::ostream& err) const
 {
-    const DataCheckResult result = CDataChecker::Check(CliArguments::DataDirectory(m_strData).c_str());
+    const auto data = CDataCommand::DataFolder(m_strData, err);
+    if (!data)
+        return 1;
+    const DataCheckResult result = CDataChecker::Check(CliArguments::DataDirectory(*data).c_str());
     for (const DataFinding& finding : result.findings) {
         std::string strLine = finding.strPath;
         if (finding.nLine > 0) {

@@ -9,7 +9,7 @@
 class CCheckCommand final
 {
 public:
-    std::string m_strData = "Dane";
+    std::string m_strData; // empty: the contact base the search finds
 
     int Run(std::ostream& out, std::ostream& err) const;
 };

@@ -3,6 +3,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/CurveCommand.h"
+#include "cli/DataCommand.h"
 #include "cli/GenerateCommand.h"
 #include "cli/StatsCommand.h"
 
@@ -36,9 +37,9 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
     CLI::App app { "Merovil: random contacts for Ferrodome game masters", "merovil-cli" };
     app.require_subcommand(1);
 
-    std::string strData = "Dane";
+    std::string strData; // empty: the search finds the contact base
     CLI::App* pStats = app.add_subcommand("stats", "Print the statistics of a contact base");
-    pStats->add_option("--data", strData, "Data directory (default: Dane)");
+    pStats->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
 
     std::string strCount = "1";
     std::string strSeed;
@@ -47,7 +48,7 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
     std::string strReliability = "1,10,2";
     std::string strEncoding = "utf-8";
     CLI::App* pGenerate = app.add_subcommand("generate", "Generate a report of random contacts");
-    pGenerate->add_option("--data", strData, "Data directory (default: Dane)");
+    pGenerate->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
     pGenerate->add_option("--count", strCount, "Number of contacts (default: 1)");
     pGenerate->add_option("--seed", strSeed, "Random seed 0..4294967295 (default: the clock)");
     pGenerate->add_flag("--no-chances", bNoChances, "Ignore the descriptions' chances");
@@ -63,11 +64,16 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
 
     CLI::App* pCheck
         = app.add_subcommand("check", "Report what in the data files the loader would not take as written");
-    pCheck->add_option("--data", strData, "Data directory (default: Dane)");
+    pCheck->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
 
     std::string strCurve;
     CLI::App* pCurve = app.add_subcommand("curve", "Show how a curve spreads the ten levels");
     pCurve->add_option("curve", strCurve, "START,END,NONLIN")->required();
+
+    bool bCopy = false;
+    CLI::App* pData = app.add_subcommand("data", "Show which contact base is used and why");
+    pData->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
+    pData->add_flag("--copy", bCopy, "Copy the installed contact base into $XDG_DATA_HOME/merovil for editing");
 
     try {
         // CLI11 would only say that a subcommand is required.
@@ -75,9 +81,17 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
         if (argc > 1 && argv[1][0] != '-'
             && std::none_of(subcommands.begin(), subcommands.end(),
                 [&](const CLI::App* pCommand) { return pCommand->check_name(argv[1]); }))
-            throw CBadArgument(std::string("'") + argv[1] + "' is not a command: use stats, generate, curve or check");
+            throw CBadArgument(
+                std::string("'") + argv[1] + "' is not a command: use stats, generate, curve, check or data");
         // CLI11 takes argv[0] as the program name.
         app.parse(argc, argv);
+
+        if (pData->parsed()) {
+            CDataCommand command;
+            command.m_strData = strData;
+            command.m_bCopy = bCopy;
+            return command.Run(out, err);
+        }
 
         if (pStats->parsed()) {
             CStatsCommand command;

@@ -1,6 +1,7 @@
 #include "cli/GenerateCommand.h"
 
 #include "cli/AtomicFile.h"
+#include "cli/DataCommand.h"
 #include "cli/LoadMessage.h"
 #include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
@@ -12,9 +13,12 @@
 
 int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
 {
+    const auto data = CDataCommand::DataFolder(m_strData, err);
+    if (!data)
+        return 1;
     // Without --seed the tick count seeds it.
     CContactGenerator generator = m_nSeed ? CContactGenerator(*m_nSeed) : CContactGenerator();
-    if (generator.LoadBase(CliArguments::DataDirectory(m_strData).c_str()) != 0) {
+    if (generator.LoadBase(CliArguments::DataDirectory(*data).c_str()) != 0) {
         err << LoadMessage(generator.GetLoadFailure()) << '\n';
         return 1;
     }

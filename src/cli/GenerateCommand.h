@@ -20,7 +20,7 @@ public:
         Csv
     };
 
-    std::string m_strData = "Dane";
+    std::string m_strData; // empty: the contact base the search finds
     int m_nCount = 1;
     std::optional<std::uint32_t> m_nSeed;
     bool m_bUseChances = true;

@@ -1,6 +1,7 @@
 #include "cli/StatsCommand.h"
 
 #include "cli/CliArguments.h"
+#include "cli/DataCommand.h"
 #include "cli/LoadMessage.h"
 #include "generation/ContactGenerator.h"
 #include "platform/CodePage.h"
@@ -9,8 +10,11 @@
 
 int CStatsCommand::Run(std::ostream& out, std::ostream& err) const
 {
+    const auto data = CDataCommand::DataFolder(m_strData, err);
+    if (!data)
+        return 1;
     CContactGenerator generator;
-    if (generator.LoadBase(CliArguments::DataDirectory(m_strData).c_str()) != 0) {
+    if (generator.LoadBase(CliArguments::DataDirectory(*data).c_str()) != 0) {
         err << LoadMessage(generator.GetLoadFailure()) << '\n';
         return 1;
     }

@@ -7,7 +7,7 @@
 class CStatsCommand final
 {
 public:
-    std::string m_strData = "Dane";
+    std::string m_strData; // empty: the contact base the search finds
 
     int Run(std::ostream& out, std::ostream& err) const;
 };

@@ -1,5 +1,7 @@
 #include "qtplatform/MsgBox.h"
 
+#include "qtplatform/DialogFont.h"
+
 #include <QMessageBox>
 
 namespace
@@ -22,6 +24,8 @@ void Show(QWidget* pOwner, const QString& strText, const QString& strCaption, Ic
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Warning, strCaption, strText,
         QMessageBox::Ok, pOwner);
     box.setTextFormat(Qt::PlainText);
+    // The box speaks in the font of the dialogs it belongs to.
+    box.setFont(DialogUnits::DialogFont());
     box.exec();
 }
 

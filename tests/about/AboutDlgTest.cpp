@@ -2,26 +2,33 @@
 #include "about/StaticLink.h"
 #include "res/Credits.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <memory>
 
-// Every URL the links hand to the desktop lands here instead of opening.
+// The links' opener is a script that writes each target it gets into a log
+// and answers as the test asks (through its environment): an exit status,
+// "crash" to die of a signal, and with a gate file named, it waits for that
+// file before it answers.
 class TestAboutDlg final : public QObject
 {
     Q_OBJECT
-
-public slots:
-    void OnOpenUrl(const QUrl& url) { m_urls.append(url); }
 
 private slots:
     void initTestCase();
@@ -41,34 +48,60 @@ private slots:
     void ControlGeometry();
     void LongLinksStayWhole();
     void EscapeAndOkClose();
+    void OpenersAnswerDecidesTheColour_data();
+    void OpenersAnswerDecidesTheColour();
+    void PurpleOnlyOnceTheOpenerHasExited();
+    void ClosedBoxLeavesTheOpenerRunning();
+    void TooltipShowsTheTarget();
+    void CopyAddress_data();
+    void CopyAddress();
 
 private:
     static CStaticLink* Link(const QWidget& dlg, int nId);
     static QPoint RightEdge(const QWidget* pWidget) { return QPoint(pWidget->width() - 2, pWidget->height() / 2); }
+    // Every target the opener has been given, in order.
+    QStringList Opened() const;
+    // Clicks the link and waits for the opener's answer.
+    static bool ClickAndWait(CStaticLink* pLink);
 
-    static inline const QStringList s_schemes
-        = { QStringLiteral("mailto"), QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file") };
-    QList<QUrl> m_urls;
+    QTemporaryDir m_openerDir;
+    QString m_strLog;
     std::unique_ptr<QTemporaryDir> m_pDir;
     QString m_strOldDir;
 };
 
 void TestAboutDlg::initTestCase()
 {
-    for (const QString& strScheme : s_schemes)
-        QDesktopServices::setUrlHandler(strScheme, this, "OnOpenUrl");
+    QVERIFY(m_openerDir.isValid());
+    const QString strScript = m_openerDir.filePath(QStringLiteral("opener"));
+    QFile script(strScript);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "printf '%s\\n' \"$1\" >> \"$MEROVIL_TEST_OPENER_LOG\"\n"
+                 "if [ -n \"$MEROVIL_TEST_OPENER_GATE\" ]; then\n"
+                 "  while [ ! -e \"$MEROVIL_TEST_OPENER_GATE\" ]; do sleep 0.02; done\n"
+                 "fi\n"
+                 "[ \"$MEROVIL_TEST_OPENER_EXIT\" = crash ] && kill -KILL $$\n"
+                 "exit \"${MEROVIL_TEST_OPENER_EXIT:-0}\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    CStaticLink::SetOpener(strScript);
+    m_strLog = m_openerDir.filePath(QStringLiteral("opened.log"));
+    qputenv("MEROVIL_TEST_OPENER_LOG", m_strLog.toLocal8Bit());
 }
 
 void TestAboutDlg::cleanupTestCase()
 {
-    for (const QString& strScheme : s_schemes)
-        QDesktopServices::unsetUrlHandler(strScheme);
+    CStaticLink::SetOpener(QStringLiteral("xdg-open"));
 }
 
-// Each test runs in an empty working directory of its own.
+// Each test runs in an empty working directory of its own, with an opener
+// that opens everything at once.
 void TestAboutDlg::init()
 {
-    m_urls.clear();
+    QFile::remove(m_strLog);
+    qunsetenv("MEROVIL_TEST_OPENER_EXIT");
+    qunsetenv("MEROVIL_TEST_OPENER_GATE");
     m_pDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pDir->isValid());
     m_strOldDir = QDir::currentPath();
@@ -77,8 +110,25 @@ void TestAboutDlg::init()
 
 void TestAboutDlg::cleanup()
 {
+    if (QWidget* pPopup = QApplication::activePopupWidget())
+        pPopup->close();
     QDir::setCurrent(m_strOldDir);
     m_pDir.reset();
+}
+
+QStringList TestAboutDlg::Opened() const
+{
+    QFile log(m_strLog);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool TestAboutDlg::ClickAndWait(CStaticLink* pLink)
+{
+    QSignalSpy spy(pLink, &CStaticLink::openFinished);
+    QTest::mouseClick(pLink, Qt::LeftButton, Qt::NoModifier, RightEdge(pLink));
+    return !spy.isEmpty() || spy.wait(10000);
 }
 
 CStaticLink* TestAboutDlg::Link(const QWidget& dlg, int nId)
@@ -131,7 +181,7 @@ void TestAboutDlg::ClickOpensTarget()
         file.write("<html></html>");
     }
     if (strExpected == QStringLiteral("FILE"))
-        strExpected = QUrl::fromLocalFile(strFile).toString();
+        strExpected = strFile;
 
     QWidget parent;
     CStaticLink link(&parent, nId, strPreset);
@@ -139,14 +189,20 @@ void TestAboutDlg::ClickOpensTarget()
     link.setGeometry(0, 0, 300, 13);
     QCOMPARE(link.GetTextColor(), CStaticLink::s_crUnvisited);
 
+    QSignalSpy spy(&link, &CStaticLink::openFinished);
     QTest::mouseClick(&link, Qt::LeftButton, Qt::NoModifier, RightEdge(&link));
 
     if (strExpected.isEmpty()) {
-        QVERIFY(m_urls.isEmpty());
+        // Refused before any opener ran: the answer is already there (a
+        // beep), or, with nothing to open, there is none at all.
+        QCOMPARE(spy.size(), strText.isEmpty() ? 0 : 1);
+        if (!spy.isEmpty())
+            QCOMPARE(spy.front().front().toBool(), false);
+        QVERIFY(Opened().isEmpty());
         QCOMPARE(link.GetTextColor(), CStaticLink::s_crUnvisited);
     } else {
-        QCOMPARE(m_urls.size(), 1);
-        QCOMPARE(m_urls.front().toString(), strExpected);
+        QVERIFY(!spy.isEmpty() || spy.wait(10000));
+        QCOMPARE(Opened(), QStringList { strExpected });
         QCOMPARE(link.GetTextColor(), CStaticLink::s_crVisited);
     }
 }
@@ -157,12 +213,12 @@ void TestAboutDlg::TargetIsFetchedOnce()
     CStaticLink link(&parent, -1);
     link.setText(QStringLiteral("https://first.example.org/"));
     link.resize(200, 13);
-    QTest::mouseClick(&link, Qt::LeftButton);
+    QVERIFY(ClickAndWait(&link));
     link.setText(QStringLiteral("https://second.example.org/"));
-    QTest::mouseClick(&link, Qt::LeftButton);
+    QVERIFY(ClickAndWait(&link));
     // A visited link opens again and stays purple.
-    QCOMPARE(m_urls.size(), 2);
-    QCOMPARE(m_urls.at(1), QUrl(QStringLiteral("https://first.example.org/")));
+    QCOMPARE(Opened(),
+        QStringList({ QStringLiteral("https://first.example.org/"), QStringLiteral("https://first.example.org/") }));
     QCOMPARE(link.GetTextColor(), CStaticLink::s_crVisited);
 }
 
@@ -171,9 +227,13 @@ void TestAboutDlg::RightButtonDoesNothing()
     CAboutDlg dlg;
     CStaticLink* pLink = Link(dlg, 1047);
     QVERIFY(pLink);
+    QSignalSpy spy(pLink, &CStaticLink::openFinished);
+    const auto nProcesses = QCoreApplication::instance()->findChildren<QProcess*>().size();
     QTest::mouseClick(pLink, Qt::RightButton);
     QTest::mouseClick(pLink, Qt::MiddleButton);
-    QVERIFY(m_urls.isEmpty());
+    // No opener was started, and there is no answer.
+    QCOMPARE(QCoreApplication::instance()->findChildren<QProcess*>().size(), nProcesses);
+    QVERIFY(spy.isEmpty());
     QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
 }
 
@@ -215,7 +275,7 @@ void TestAboutDlg::VisitedLinkRepaintsPurple()
     QVERIFY(CountPixels(before, rgbBlue) >= pLink->fontMetrics().horizontalAdvance(pLink->text()) - 2);
     QCOMPARE(CountPixels(before, rgbPurple), 0);
 
-    QTest::mouseClick(pLink, Qt::LeftButton);
+    QVERIFY(ClickAndWait(pLink));
     const QImage after = pLink->grab().toImage();
     QCOMPARE(CountPixels(after, rgbBlue), 0);
     QVERIFY(CountPixels(after, rgbPurple) >= pLink->fontMetrics().horizontalAdvance(pLink->text()) - 2);
@@ -226,7 +286,7 @@ void TestAboutDlg::ReopenedBoxIsBlue()
     {
         CAboutDlg dlg;
         for (int nId : { 1047, 1048, 1049 })
-            QTest::mouseClick(Link(dlg, nId), Qt::LeftButton);
+            QVERIFY(ClickAndWait(Link(dlg, nId)));
         QCOMPARE(Link(dlg, 1047)->GetTextColor(), CStaticLink::s_crVisited);
     }
     CAboutDlg dlg;
@@ -255,8 +315,8 @@ void TestAboutDlg::HandCursorOverWholeRectangle()
     QCOMPARE(CStaticLink::LinkCursor(), CStaticLink::LinkCursor());
 
     // And the empty part takes the click too.
-    QTest::mouseClick(pLink, Qt::LeftButton, Qt::NoModifier, RightEdge(pLink));
-    QCOMPARE(m_urls.size(), 1);
+    QVERIFY(ClickAndWait(pLink));
+    QCOMPARE(Opened().size(), 1);
 }
 
 void TestAboutDlg::ControlGeometry_data()
@@ -324,6 +384,137 @@ void TestAboutDlg::EscapeAndOkClose()
         const int nResult = dlg.DoModal();
         QCOMPARE(nResult, bEscape ? int(QDialog::Rejected) : int(QDialog::Accepted));
     }
+}
+
+void TestAboutDlg::OpenersAnswerDecidesTheColour_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // what the opener does
+    QTest::addColumn<bool>("bOpened");
+    QTest::newRow("exit 0") << QByteArray("0") << true;
+    // xdg-open's "no method available for opening".
+    QTest::newRow("exit 3") << QByteArray("3") << false;
+    QTest::newRow("exit 1") << QByteArray("1") << false;
+    QTest::newRow("killed") << QByteArray("crash") << false;
+    QTest::newRow("no opener at all") << QByteArray() << false;
+}
+
+void TestAboutDlg::OpenersAnswerDecidesTheColour()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, bOpened);
+    if (answer.isEmpty())
+        CStaticLink::SetOpener(m_openerDir.filePath(QStringLiteral("no-such-opener")));
+    else
+        qputenv("MEROVIL_TEST_OPENER_EXIT", answer);
+
+    CAboutDlg dlg;
+    CStaticLink* pLink = Link(dlg, 1049);
+    QSignalSpy spy(pLink, &CStaticLink::openFinished);
+    QTest::mouseClick(pLink, Qt::LeftButton);
+    const bool bAnswered = !spy.isEmpty() || spy.wait(10000);
+    CStaticLink::SetOpener(m_openerDir.filePath(QStringLiteral("opener")));
+    QVERIFY(bAnswered);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.front().front().toBool(), bOpened);
+    QCOMPARE(pLink->GetTextColor(), bOpened ? CStaticLink::s_crVisited : CStaticLink::s_crUnvisited);
+    // The opener has gone, and so has its process object.
+    QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+}
+
+void TestAboutDlg::PurpleOnlyOnceTheOpenerHasExited()
+{
+    const QString strGate = m_pDir->filePath(QStringLiteral("gate"));
+    qputenv("MEROVIL_TEST_OPENER_GATE", strGate.toLocal8Bit());
+    CAboutDlg dlg;
+    CStaticLink* pLink = Link(dlg, 1049);
+    QSignalSpy spy(pLink, &CStaticLink::openFinished);
+    QTest::mouseClick(pLink, Qt::LeftButton);
+
+    // The click has returned and the window goes on while the opener runs.
+    QTRY_COMPARE(Opened().size(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(spy.isEmpty());
+    QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
+
+    QVERIFY(QFile(strGate).open(QIODevice::WriteOnly));
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crVisited);
+}
+
+void TestAboutDlg::ClosedBoxLeavesTheOpenerRunning()
+{
+    const QString strGate = m_pDir->filePath(QStringLiteral("gate"));
+    qputenv("MEROVIL_TEST_OPENER_GATE", strGate.toLocal8Bit());
+    qputenv("MEROVIL_TEST_OPENER_EXIT", "3");
+    {
+        CAboutDlg dlg;
+        QTest::mouseClick(Link(dlg, 1049), Qt::LeftButton);
+        QTRY_COMPARE(Opened().size(), 1);
+    }
+    // The answer comes after the link has gone: nobody is told, nothing breaks.
+    QVERIFY(QFile(strGate).open(QIODevice::WriteOnly));
+    QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+}
+
+void TestAboutDlg::TooltipShowsTheTarget()
+{
+    CAboutDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const struct
+    {
+        int nId;
+        QString strTarget;
+    } cases[] = {
+        { 1047, QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail) },
+        { 1048, QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail) },
+        { 1049, QString::fromUtf8(Credits::kWebsite) },
+        // The manual in the working directory, even before it is there.
+        { 1050, QDir::current().absoluteFilePath(QString::fromUtf8(Credits::kManualFile)) },
+    };
+    for (const auto& c : cases) {
+        CStaticLink* pLink = Link(dlg, c.nId);
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), pLink->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(pLink, &event);
+        QCOMPARE(QToolTip::text(), c.strTarget);
+        QToolTip::hideText();
+    }
+}
+
+void TestAboutDlg::CopyAddress_data()
+{
+    QTest::addColumn<int>("nId");
+    QTest::addColumn<QString>("strCopied");
+    // A mail address without its "mailto:", ready for any mail form.
+    QTest::newRow("author") << 1047 << QString::fromUtf8(Credits::kAuthorEmail);
+    QTest::newRow("co-author") << 1048 << QString::fromUtf8(Credits::kCoauthorEmail);
+    QTest::newRow("website") << 1049 << QString::fromUtf8(Credits::kWebsite);
+    QTest::newRow("manual") << 1050 << QStringLiteral("MANUAL");
+}
+
+void TestAboutDlg::CopyAddress()
+{
+    QFETCH(int, nId);
+    QFETCH(QString, strCopied);
+    if (strCopied == QStringLiteral("MANUAL"))
+        strCopied = QDir::current().absoluteFilePath(QString::fromUtf8(Credits::kManualFile));
+    QGuiApplication::clipboard()->clear();
+
+    CAboutDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    CStaticLink* pLink = Link(dlg, nId);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), pLink->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(pLink, &event);
+    auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(pMenu);
+    QCOMPARE(pMenu->actions().size(), 1);
+    QCOMPARE(pMenu->actions().front()->text(), QString::fromUtf8("Kopiuj adres"));
+    pMenu->actions().front()->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), strCopied);
+    // Copying opens nothing.
+    QVERIFY(Opened().isEmpty());
+    QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
 }
 
 QTEST_MAIN(TestAboutDlg)

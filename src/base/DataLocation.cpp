@@ -1,0 +1,153 @@
+#include "base/DataLocation.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kDataFiles[] = { "Opis.frd", "Imiona.frd", "Nazw.frd" };
+
+std::optional<std::string> Variable(const char* pszName)
+{
+    const char* pszValue = std::getenv(pszName);
+    return pszValue ? std::optional<std::string>(pszValue) : std::nullopt;
+}
+
+// The variable's folder when it names an absolute one: the XDG rules ignore
+// relative paths, and an empty variable counts as unset.
+std::optional<fs::path> AbsoluteFolder(const std::optional<std::string>& strValue)
+{
+    if (!strValue || strValue->empty() || fs::path(*strValue).is_relative())
+        return std::nullopt;
+    return fs::path(*strValue);
+}
+
+// Why folder/Dane holds no contact base; empty when it holds one.
+std::string Rejection(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path dane = folder / "Dane";
+    if (!fs::is_directory(dane, error))
+        return "no Dane folder";
+    for (const char* pszFile : kDataFiles)
+        if (fs::exists(fs::symlink_status(dane / pszFile, error)))
+            return std::string();
+    return "Dane holds none of Opis.frd, Imiona.frd, Nazw.frd";
+}
+} // namespace
+
+CDataLocation::Environment CDataLocation::Environment::OfProcess()
+{
+    Environment environment;
+    environment.strXdgDataHome = Variable("XDG_DATA_HOME");
+    environment.strXdgDataDirs = Variable("XDG_DATA_DIRS");
+    environment.strHome = Variable("HOME");
+    std::error_code error;
+    environment.workingDirectory = fs::current_path(error);
+    // The program itself, symbolic links resolved: argv[0] may be a bare name
+    // found on PATH or a link from elsewhere.
+    environment.executable = fs::read_symlink("/proc/self/exe", error);
+    return environment;
+}
+
+CDataLocation::CDataLocation(Environment environment)
+    : m_environment(std::move(environment))
+{ }
+
+CDataLocation::Result CDataLocation::Find() const
+{
+    return Search(Places(false));
+}
+
+CDataLocation::Result CDataLocation::FindInstalled() const
+{
+    return Search(Places(true));
+}
+
+fs::path CDataLocation::UserFolder() const
+{
+    if (const auto dataHome = AbsoluteFolder(m_environment.strXdgDataHome))
+        return (*dataHome / "merovil").lexically_normal();
+    if (const auto home = AbsoluteFolder(m_environment.strHome))
+        return (*home / ".local/share/merovil").lexically_normal();
+    return fs::path();
+}
+
+std::string CDataLocation::RuleText(Rule rule)
+{
+    switch (rule) {
+    case Rule::WorkingDirectory: return "Dane in the working directory";
+    case Rule::DataHome: return "merovil/Dane under $XDG_DATA_HOME (the user's own copy)";
+    case Rule::DataDirs: return "merovil/Dane under a folder of $XDG_DATA_DIRS";
+    case Rule::Installed: return "share/merovil/Dane of the prefix the program is installed in";
+    }
+    return std::string();
+}
+
+fs::path CDataLocation::InstalledFromBin()
+{
+    return fs::path(MEROVIL_SHARE_FROM_BIN);
+}
+
+std::vector<CDataLocation::Place> CDataLocation::Places(bool bInstalledOnly) const
+{
+    std::vector<Place> places;
+    auto add = [&places](fs::path folder, Rule rule) {
+        folder = folder.lexically_normal();
+        for (const Place& place : places)
+            if (!folder.empty() && place.folder == folder)
+                return;
+        places.push_back(Place { std::move(folder), rule, std::string() });
+    };
+
+    if (!bInstalledOnly) {
+        add(m_environment.workingDirectory, Rule::WorkingDirectory);
+        add(UserFolder(), Rule::DataHome);
+    }
+
+    // Relative entries are invalid and ignored; with none left the default applies.
+    std::vector<fs::path> dataDirs;
+    const std::string strDirs = m_environment.strXdgDataDirs.value_or(std::string());
+    for (std::size_t nStart = 0; nStart <= strDirs.size();) {
+        std::size_t nColon = strDirs.find(':', nStart);
+        if (nColon == std::string::npos)
+            nColon = strDirs.size();
+        if (const auto dir = AbsoluteFolder(strDirs.substr(nStart, nColon - nStart)))
+            dataDirs.push_back(*dir);
+        nStart = nColon + 1;
+    }
+    if (dataDirs.empty())
+        dataDirs = { "/usr/local/share", "/usr/share" };
+    for (const fs::path& dir : dataDirs)
+        add(dir / "merovil", Rule::DataDirs);
+
+    // The program lives in the prefix's bin folder (or whatever the build
+    // installed it to); its data is in the same prefix.
+    add(m_environment.executable.empty() ? fs::path() : m_environment.executable.parent_path() / InstalledFromBin(),
+        Rule::Installed);
+    return places;
+}
+
+CDataLocation::Result CDataLocation::Search(std::vector<Place> places)
+{
+    Result result;
+    for (Place& place : places) {
+        if (place.folder.empty()) {
+            place.strRejected = place.rule == Rule::WorkingDirectory ? "the working directory is unknown"
+                : place.rule == Rule::DataHome                       ? "neither $XDG_DATA_HOME nor $HOME is set"
+                                                                     : "the program's own path is unknown";
+            result.tried.push_back(std::move(place));
+            continue;
+        }
+        place.strRejected = Rejection(place.folder);
+        result.tried.push_back(place);
+        if (place.strRejected.empty()) {
+            result.found = std::move(place);
+            break;
+        }
+    }
+    return result;
+}
