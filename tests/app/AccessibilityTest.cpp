@@ -1,5 +1,6 @@
-// The main window as assistive tools see it, through Qt's accessibility
-// interfaces: names, roles, the charts' descriptions and actions.
+// The main window and its About box as assistive tools see them, through
+// Qt's accessibility interfaces: names, roles, the charts' descriptions and
+// the actions.
 
 #include "about/AboutDlg.h"
 #include "app/ContactGenApp.h"
@@ -325,11 +326,11 @@ void TestAccessibility::SpinActionsStepLikeArrows()
     Act(pLevel, QAccessibleActionInterface::decreaseAction());
     QCOMPARE(Find<QLineEdit>("editLevel")->text(), QStringLiteral("1"));
     // A curve spin moves its value by a tenth, as its arrows do.
-    QAccessibleInterface* pStart = Accessible(Find("spinSpecialNonlinearity"));
-    Act(pStart, QAccessibleActionInterface::increaseAction());
+    QAccessibleInterface* pNonlinearity = Accessible(Find("spinSpecialNonlinearity"));
+    Act(pNonlinearity, QAccessibleActionInterface::increaseAction());
     QCOMPARE(Find<QLineEdit>("editSpecialNonlinearity")->text(), QStringLiteral("2.1"));
-    Act(pStart, QAccessibleActionInterface::decreaseAction());
-    Act(pStart, QAccessibleActionInterface::decreaseAction());
+    Act(pNonlinearity, QAccessibleActionInterface::decreaseAction());
+    Act(pNonlinearity, QAccessibleActionInterface::decreaseAction());
     QCOMPARE(Find<QLineEdit>("editSpecialNonlinearity")->text(), QStringLiteral("1.9"));
     QCOMPARE(Find<QLineEdit>("editSpecialStart")->text(), QStringLiteral("1"));
 }
