@@ -67,6 +67,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     pIcon->setObjectName(QStringLiteral("iconApp"));
     pIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pIcon->setPixmap(Resources::LoadIcon(Resources::kIconApp).pixmap(32, 32));
+    pIcon->setAccessibleName(QStringLiteral("Ikona programu"));
     // An icon static takes the size of its icon.
     pIcon->setGeometry(QRect(DialogUnits::ToPixels(10, 19, 21, 20).topLeft(), QSize(32, 32)));
 
@@ -82,9 +83,10 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     PlaceLink(m_linkCoauthor, "linkCoauthor", QString::fromStdString(Credits::CoauthorLine()), 93, 25, 172, 8);
     PlaceLink(m_linkWebsite, "linkWebsite", QString::fromUtf8(Credits::kWebsite), 94, 33, 88, 8);
 
-    AddStatic(this, "labelAuthor", QString::fromUtf8("Autor programu:"), 37, 17, 54, 8);
-    AddStatic(this, "labelCoauthor", QString::fromUtf8("Pomysł i dane:"), 37, 25, 48, 8);
-    AddStatic(this, "labelWebsite", QString::fromUtf8("Vantablok:"), 37, 33, 54, 8);
+    // Each link's label is its label for screen readers too.
+    AddStatic(this, "labelAuthor", QString::fromUtf8("Autor programu:"), 37, 17, 54, 8)->setBuddy(&m_linkAuthor);
+    AddStatic(this, "labelCoauthor", QString::fromUtf8("Pomysł i dane:"), 37, 25, 48, 8)->setBuddy(&m_linkCoauthor);
+    AddStatic(this, "labelWebsite", QString::fromUtf8("Vantablok:"), 37, 33, 54, 8)->setBuddy(&m_linkWebsite);
     QLabel* pNote = AddStatic(this, "labelNote",
         QString::fromUtf8("Najnowsza wersja aplikacji zawsze dostępna będzie na stronach "
                           "Vantablok. Jeśli masz jakiekolwiek spostrzeżenia czy uwagi "
@@ -92,7 +94,8 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
         kMargin, 45, 258, 26);
     pNote->setWordWrap(true);
     AddStatic(this, "labelManual", QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:"), kMargin,
-        72, 173, 8);
+        72, 173, 8)
+        ->setBuddy(&m_linkManual);
 
     PlaceLink(m_linkManual, "linkManual", QString::fromUtf8(Credits::kManualFile), 182, 72, 30, 8);
 

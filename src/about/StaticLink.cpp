@@ -1,5 +1,6 @@
 #include "about/StaticLink.h"
 
+#include "about/StaticLinkAccessible.h"
 #include "res/Resources.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ CStaticLink::CStaticLink(QWidget* pParent, int nId, const QString& strLink, bool
     // A widget's cursor covers its whole rectangle, not only the text.
     if (const QCursor* pCursor = LinkCursor())
         setCursor(*pCursor);
+    CStaticLinkAccessible::Install();
 }
 
 CStaticLink::~CStaticLink() = default;

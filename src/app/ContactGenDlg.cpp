@@ -95,6 +95,32 @@ QLabel* MakeLabel(QWidget* pParent, const char* pszText, int x, int y, int cx, i
     return Place(pLabel, x, y, cx, cy);
 }
 
+QString LowerFirst(const QString& str)
+{
+    return str.left(1).toLower() + str.mid(1);
+}
+
+// Ties a field to its label, so that screen readers name it by the label and
+// know which label is its own, and names its up-down control after it. In a
+// group the name starts with the group's title.
+void NameField(QLabel* pLabel, QLineEdit* pEdit, CSpinButton* pSpin, const QGroupBox* pGroup = nullptr)
+{
+    pLabel->setBuddy(pEdit);
+    QString strName = pLabel->text();
+    if (strName.endsWith(u':'))
+        strName.chop(1);
+    if (pGroup)
+        strName = pGroup->title() + QStringLiteral(": ") + LowerFirst(strName);
+    pEdit->setAccessibleName(strName);
+    pSpin->setAccessibleName(strName + QString::fromUtf8(", zwiększ/zmniejsz"));
+}
+
+void NameIconButton(QPushButton* pButton, const QString& strName)
+{
+    pButton->setAccessibleName(strName);
+    pButton->setToolTip(strName);
+}
+
 QGroupBox* MakeGroup(QWidget* pParent, const char* pszTitle, int x, int y, int cx, int cy)
 {
     auto* pGroup = Place(Decoration(new QGroupBox(QString::fromUtf8(pszTitle), pParent)), x, y, cx, cy);
@@ -173,24 +199,42 @@ void CContactGenDlg::CreateControls()
     m_editOutput->setFocusPolicy(Qt::ClickFocus);
 
     MakeGroup(this, "Opcje generowania kontaktów", 0, 0, 294, 66);
-    MakeGroup(this, "Zdolność specjalna", 294, 0, 120, 126);
-    MakeLabel(this, "Wartość początkowa:", 300, 11, 70, 8);
-    MakeLabel(this, "Wartość końcowa:", 300, 24, 60, 8);
-    MakeLabel(this, "Nieliniowość:", 300, 37, 42, 8);
+    const QGroupBox* pGroupSpecial = MakeGroup(this, "Zdolność specjalna", 294, 0, 120, 126);
+    QLabel* pLabelSpecialStart = MakeLabel(this, "Wartość początkowa:", 300, 11, 70, 8);
+    QLabel* pLabelSpecialEnd = MakeLabel(this, "Wartość końcowa:", 300, 24, 60, 8);
+    QLabel* pLabelSpecialNonlinearity = MakeLabel(this, "Nieliniowość:", 300, 37, 42, 8);
     m_staticStats = Place(Decoration(new QLabel(this)), 125, 10, 53, 49, 1030, "staticStats");
     m_staticStats->setTextFormat(Qt::PlainText);
     m_staticStats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MakeGroup(this, "Informacje", 120, 0, 174, 66);
-    MakeLabel(this, "Poziom/Wartość:", 6, 26, 54, 8);
+    QLabel* pLabelLevel = MakeLabel(this, "Poziom/Wartość:", 6, 26, 54, 8);
     m_chartLevels = Place(new CODStatic(this), 186, 7, 102, 56, 1034, "chartLevels");
     MakeGroup(this, "Opisy/poziom zdol. specjalnej", 180, 0, 114, 66);
     m_chartSpecial = Place(new CExpStatic(this), 300, 50, 108, 72, 1035, "chartSpecial");
-    MakeGroup(this, "Wiarygodność", 294, 126, 120, 126);
+    const QGroupBox* pGroupReliability = MakeGroup(this, "Wiarygodność", 294, 126, 120, 126);
     m_chartReliability = Place(new CExpStatic(this), 300, 178, 108, 70, 1036, "chartReliability");
-    MakeLabel(this, "Wartość początkowa:", 300, 138, 70, 8);
-    MakeLabel(this, "Wartość końcowa:", 300, 151, 60, 8);
-    MakeLabel(this, "Nieliniowość:", 300, 164, 42, 8);
+    QLabel* pLabelReliabilityStart = MakeLabel(this, "Wartość początkowa:", 300, 138, 70, 8);
+    QLabel* pLabelReliabilityEnd = MakeLabel(this, "Wartość końcowa:", 300, 151, 60, 8);
+    QLabel* pLabelReliabilityNonlinearity = MakeLabel(this, "Nieliniowość:", 300, 164, 42, 8);
     m_btnAbout = Place(new QPushButton(this), 6, 48, 13, 12, 1045, "btnAbout");
+
+    // Names for screen readers. The two groups' fields share their labels' texts: their names say the group too.
+    NameField(pLabelLevel, m_editLevel, m_spinLevel);
+    NameField(pLabelSpecialStart, m_editSpecialStart, pSpinSpecialStart, pGroupSpecial);
+    NameField(pLabelSpecialEnd, m_editSpecialEnd, pSpinSpecialEnd, pGroupSpecial);
+    NameField(pLabelSpecialNonlinearity, m_editSpecialNonlinearity, pSpinSpecialNonlinearity, pGroupSpecial);
+    NameField(pLabelReliabilityStart, m_editReliabilityStart, pSpinReliabilityStart, pGroupReliability);
+    NameField(pLabelReliabilityEnd, m_editReliabilityEnd, pSpinReliabilityEnd, pGroupReliability);
+    NameField(
+        pLabelReliabilityNonlinearity, m_editReliabilityNonlinearity, pSpinReliabilityNonlinearity, pGroupReliability);
+    m_editOutput->setAccessibleName(QStringLiteral("Raport"));
+    // The icon buttons say what they do, to the eye too.
+    NameIconButton(m_btnReload, QString::fromUtf8("Wczytaj bazę ponownie"));
+    NameIconButton(m_btnAbout, QStringLiteral("O programie..."));
+    m_chartLevels->setAccessibleName(QString::fromUtf8("Opisy na poziom zdolności specjalnej"));
+    m_chartSpecial->setAccessibleName(QString::fromUtf8("Rozkład poziomów: ") + LowerFirst(pGroupSpecial->title()));
+    m_chartReliability->setAccessibleName(
+        QString::fromUtf8("Rozkład poziomów: ") + LowerFirst(pGroupReliability->title()));
 
     Notify(m_btnGenerate, &QPushButton::clicked, &CContactGenDlg::OnGenerate);
     Notify(m_comboMode, &QComboBox::currentIndexChanged, &CContactGenDlg::OnModeChange);
@@ -447,6 +491,7 @@ void CContactGenDlg::RedrawCurve(Curve curve)
 void CContactGenDlg::ToggleDisplayMode(CExpStatic* pChart)
 {
     pChart->m_nDisplayMode = pChart->m_nDisplayMode == 0 ? 1 : 0;
+    pChart->UpdateDescription();
     pChart->update();
 }
 

@@ -3,6 +3,8 @@
 #include "generation/SharePercent.h"
 #include "platform/NumberText.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,20 @@ void CExpStatic::SetCurve(double dStart, double dEnd, double dNonlinearity)
 {
     m_Curve.Set(dStart, dEnd, dNonlinearity);
     m_Curve.GetDistribution(m_nValues);
+    UpdateDescription();
+}
+
+QString CExpStatic::Describe() const
+{
+    if (m_nDisplayMode != 0 && m_nDisplayMode != 1)
+        return QString::fromUtf8("Widok: pusty");
+    QStringList levels;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        levels << QStringLiteral("poziom %1: %2%")
+                      .arg(nLevel)
+                      .arg(QString::fromStdString(FormatSharePercent(m_nValues[nLevel])));
+    return QString::fromUtf8(m_nDisplayMode == 1 ? "Widok: słupki; " : "Widok: krzywa; ")
+        + levels.join(QStringLiteral(", "));
 }
 
 void CExpStatic::DrawItem(CDeviceContext& dc, const QRect& rcItem)

@@ -25,6 +25,8 @@ public:
     int m_nDisplayMode = 1; // 1 histogram, 0 curve, anything else blank
 
 protected:
+    // The view, then each level's share of the samples as the histogram labels it.
+    QString Describe() const override;
     // The histogram's percentage above each bar.
     void DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel) override;
     // The plot spans columns nLeft..nRight and rows nTop..nBottom.

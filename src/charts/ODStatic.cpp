@@ -1,9 +1,11 @@
 #include "charts/ODStatic.h"
 
 #include "base/ContactBaseStats.h"
+#include "charts/ChartAccessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,7 @@ CODStatic::CODStatic(QWidget* pParent)
 {
     m_fontLevel.CreateFont(QStringLiteral("Tahoma"), 12, Gdi::FW_NORMAL);
     m_brushBar.CreateSolidBrush(kBarColor);
+    CChartAccessible::Install();
 }
 
 CODStatic::~CODStatic() = default;
@@ -33,6 +36,23 @@ void CODStatic::SetLevelValues(const ContactBaseStats& stats)
 {
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         m_nValues[nLevel] = stats.nLevelCount[nLevel];
+    UpdateDescription();
+}
+
+void CODStatic::UpdateDescription()
+{
+    // Setting the description tells a listening screen reader; unchanged, it stays quiet.
+    const QString strDescription = Describe();
+    if (strDescription != accessibleDescription())
+        setAccessibleDescription(strDescription);
+}
+
+QString CODStatic::Describe() const
+{
+    QStringList levels;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        levels << QStringLiteral("poziom %1: %2").arg(nLevel).arg(m_nValues[nLevel]);
+    return levels.join(QStringLiteral(", "));
 }
 
 void CODStatic::DrawItem(CDeviceContext& dc, const QRect& rcItem)

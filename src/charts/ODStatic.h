@@ -24,6 +24,11 @@ public:
     // Takes the description counts of levels 1 to 10. Does not repaint.
     void SetLevelValues(const ContactBaseStats& stats);
 
+    // Brings the accessible description, what the chart shows in words, up to
+    // date; an owner that changes the view by other means than the setters
+    // calls it afterwards.
+    void UpdateDescription();
+
     // Paints the whole control into rcItem (its client area) on dc, whose
     // background colour is the colour around the control.
     virtual void DrawItem(CDeviceContext& dc, const QRect& rcItem);
@@ -37,6 +42,9 @@ protected:
     // each level's number under its bar. The bars share the width less nReserve
     // pixels, nGap pixels apart, centred by the remainder.
     void DrawBars(CDeviceContext& dc, const QRect& rc, int nLabelSpace, int nReserve, int nGap);
+
+    // What the chart shows, in words, for screen readers: each level with its value.
+    virtual QString Describe() const;
 
     // Draws over a bar once it and its number are drawn: nothing here.
     virtual void DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel);

@@ -1,6 +1,7 @@
 #include "qtplatform/SpinButton.h"
 
 #include "platform/Scan.h"
+#include "qtplatform/SpinButtonAccessible.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@ CSpinButton::CSpinButton(QWidget* pParent)
     : QWidget(pParent)
 {
     setFocusPolicy(Qt::NoFocus);
+    CSpinButtonAccessible::Install();
     m_timerRepeat.setSingleShot(false);
     connect(&m_timerRepeat, &QTimer::timeout, this, &CSpinButton::OnRepeat);
 }

@@ -40,6 +40,9 @@ public:
     // Clamped to the range; with a buddy integer also written into the field.
     void SetPos(int nPos);
 
+    // The single step of a click on the up or the down arrow.
+    void StepOnce(bool bUp) { Step(bUp, 1); }
+
 signals:
     // One step of nDelta positions is about to be made.
     void deltaPos(int nDelta);

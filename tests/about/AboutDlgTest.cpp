@@ -2,6 +2,7 @@
 #include "about/StaticLink.h"
 #include "res/Credits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -55,6 +56,9 @@ private slots:
     void TooltipShowsTheTarget();
     void CopyAddress_data();
     void CopyAddress();
+    void LinksReadAsLinks_data();
+    void LinksReadAsLinks();
+    void NothingUnnamed();
 
 private:
     static CStaticLink* Link(const QWidget& dlg, int nId);
@@ -515,6 +519,89 @@ void TestAboutDlg::CopyAddress()
     // Copying opens nothing.
     QVERIFY(Opened().isEmpty());
     QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
+}
+
+void TestAboutDlg::LinksReadAsLinks_data()
+{
+    QTest::addColumn<int>("nId");
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<QString>("strTarget");
+    QTest::addColumn<QString>("strLabel");
+    QTest::newRow("author") << 1047 << QString::fromStdString(Credits::AuthorLine())
+                            << QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail)
+                            << QStringLiteral("Autor programu:");
+    QTest::newRow("co-author") << 1048 << QString::fromStdString(Credits::CoauthorLine())
+                               << QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail)
+                               << QString::fromUtf8("Pomysł i dane:");
+    QTest::newRow("website") << 1049 << QStringLiteral("https://example.org/") << QStringLiteral("https://example.org/")
+                             << QStringLiteral("Vantablok:");
+    QTest::newRow("manual") << 1050 << QStringLiteral("opis.html") << QStringLiteral("opis.html")
+                            << QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:");
+}
+
+void TestAboutDlg::LinksReadAsLinks()
+{
+    QFETCH(int, nId);
+    QFETCH(QString, strName);
+    QFETCH(QString, strTarget);
+    QFETCH(QString, strLabel);
+    CAboutDlg dlg;
+    CStaticLink* pLink = Link(dlg, nId);
+    QVERIFY(pLink);
+    QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pLink);
+    QVERIFY(pInterface);
+    QCOMPARE(pInterface->role(), QAccessible::Link);
+    QCOMPARE(pInterface->text(QAccessible::Name), strName);
+    // The target is told before any click has fetched it.
+    QCOMPARE(pInterface->text(QAccessible::Description), strTarget);
+    QVERIFY(pLink->GetLink().isEmpty());
+    const auto labels = pInterface->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels[0].first->text(QAccessible::Name), strLabel);
+
+    // Pressing is clicking: the target opens and the link turns purple.
+    if (nId == 1050) {
+        QFile file(QStringLiteral("opis.html"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QAccessibleActionInterface* pActions = pInterface->actionInterface();
+    QVERIFY(pActions);
+    QCOMPARE(pActions->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
+    QSignalSpy spy(pLink, &CStaticLink::openFinished);
+    pActions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!spy.isEmpty() || spy.wait(10000));
+    const QString strExpected = nId == 1050 ? QDir::current().absoluteFilePath(strTarget) : strTarget;
+    QCOMPARE(Opened(), QStringList { strExpected });
+    QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crVisited);
+}
+
+namespace
+{
+// Everything under pInterface that a screen reader would present without a name.
+void CollectUnnamed(QAccessibleInterface* pInterface, QStringList& unnamed)
+{
+    for (int i = 0; i < pInterface->childCount(); ++i) {
+        QAccessibleInterface* pChild = pInterface->child(i);
+        if (pChild->text(QAccessible::Name).isEmpty())
+            unnamed << (pChild->object() ? pChild->object()->objectName() : QStringLiteral("?"))
+                    + QStringLiteral(" role ") + QString::number(pChild->role());
+        CollectUnnamed(pChild, unnamed);
+    }
+}
+}
+
+void TestAboutDlg::NothingUnnamed()
+{
+    CAboutDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QAccessibleInterface* pBox = QAccessible::queryAccessibleInterface(&dlg);
+    QVERIFY(pBox);
+    QCOMPARE(pBox->text(QAccessible::Name), QStringLiteral("O programie..."));
+    QCOMPARE(pBox->childCount(), 12);
+    QStringList unnamed;
+    CollectUnnamed(pBox, unnamed);
+    QCOMPARE(unnamed, QStringList());
 }
 
 QTEST_MAIN(TestAboutDlg)

@@ -5,6 +5,7 @@
 #include "charts/ODStatic.h"
 #include "platform/NumberText.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -115,6 +116,8 @@ private slots:
     void BlankAndTinyCharts();
     void ClickIsReported();
     void PaintsInWindowColour();
+    void DescriptionsReadTheValues();
+    void PressActionReportsAClick();
 };
 
 void TestCharts::BarRow_data()
@@ -398,6 +401,66 @@ void TestCharts::PaintsInWindowColour()
     QCOMPARE(image.pixelColor(152, 0), QColor(1, 2, 3));
     QCOMPARE(image.pixelColor(0, 0), QColor(1, 2, 3));
     QCOMPARE(image.pixelColor(137 + 6, 80), kBar);
+}
+
+void TestCharts::DescriptionsReadTheValues()
+{
+    CODStatic bars;
+    SetBars(bars, { 35, 58, 0, 7, 1000, 12, 3, 2, 1, 40 });
+    QAccessibleInterface* pBars = QAccessible::queryAccessibleInterface(&bars);
+    QVERIFY(pBars);
+    QCOMPARE(pBars->role(), QAccessible::Chart);
+    QCOMPARE(pBars->text(QAccessible::Description),
+        QStringLiteral("poziom 1: 35, poziom 2: 58, poziom 3: 0, poziom 4: 7, poziom 5: 1000, poziom 6: 12, "
+                       "poziom 7: 3, poziom 8: 2, poziom 9: 1, poziom 10: 40"));
+
+    // The shares as the histogram labels them; 152, 211, ... samples of the default curve.
+    CExpStatic curve;
+    curve.SetCurve(1.0, 10.0, 2.0);
+    const QString strShares = QStringLiteral("poziom 1: 15.2%, poziom 2: 21.1%, poziom 3: 14.8%, poziom 4: 11.4%, "
+                                             "poziom 5: 9.2%, poziom 6: 7.9%, poziom 7: 6.7%, poziom 8: 6%, "
+                                             "poziom 9: 5.3%, poziom 10: 2.4%");
+    QAccessibleInterface* pCurve = QAccessible::queryAccessibleInterface(&curve);
+    QCOMPARE(pCurve->role(), QAccessible::Chart);
+    QCOMPARE(pCurve->text(QAccessible::Description), QString::fromUtf8("Widok: słupki; ") + strShares);
+    // The owner switches the view and then has the description brought up to date.
+    curve.m_nDisplayMode = 0;
+    curve.UpdateDescription();
+    QCOMPARE(pCurve->text(QAccessible::Description), QString::fromUtf8("Widok: krzywa; ") + strShares);
+    curve.m_nDisplayMode = 2;
+    curve.UpdateDescription();
+    QCOMPARE(pCurve->text(QAccessible::Description), QStringLiteral("Widok: pusty"));
+    curve.m_nDisplayMode = 1;
+    curve.SetCurve(5.0, 5.0, 2.0);
+    QCOMPARE(pCurve->text(QAccessible::Description),
+        QString::fromUtf8("Widok: słupki; poziom 1: 0%, poziom 2: 0%, poziom 3: 0%, poziom 4: 0%, poziom 5: 100%, "
+                          "poziom 6: 0%, poziom 7: 0%, poziom 8: 0%, poziom 9: 0%, poziom 10: 0%"));
+}
+
+void TestCharts::PressActionReportsAClick()
+{
+    CExpStatic curve;
+    CODStatic bars;
+    QSignalSpy curveClicks(&curve, &CODStatic::clicked);
+    QSignalSpy barClicks(&bars, &CODStatic::clicked);
+
+    QAccessibleActionInterface* pActions = QAccessible::queryAccessibleInterface(&curve)->actionInterface();
+    QVERIFY(pActions);
+    QCOMPARE(pActions->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
+    pActions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(curveClicks.count(), 1);
+    QCOMPARE(curve.m_nDisplayMode, 1); // the owner flips it, not the chart
+    pActions->doAction(QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(curveClicks.count(), 1);
+
+    // The bar chart shows and nothing more; neither takes the focus.
+    QAccessibleActionInterface* pBarActions = QAccessible::queryAccessibleInterface(&bars)->actionInterface();
+    QVERIFY(!pBarActions || pBarActions->actionNames().isEmpty());
+    if (pBarActions)
+        pBarActions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(barClicks.count(), 0);
+    QCOMPARE(curve.focusPolicy(), Qt::NoFocus);
+    QCOMPARE(bars.focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(TestCharts)
