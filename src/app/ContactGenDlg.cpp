@@ -285,7 +285,15 @@ void CContactGenDlg::DoDataExchange(CDataExchange& dx)
 
 bool CContactGenDlg::LoadContactBase()
 {
-    if (m_Generator.LoadBase(kDataDirectory) != 0) {
+    // A load that throws (out of memory, say) has failed like one that
+    // returns -1, and leaves no half-loaded base behind.
+    bool bLoaded = false;
+    try {
+        bLoaded = m_Generator.LoadBase(kDataDirectory) == 0;
+    } catch (...) {
+        m_Generator.FreeBase();
+    }
+    if (!bLoaded) {
         MsgBox::Show(this, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"),
             QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
         EndDialog(QDialog::Accepted);

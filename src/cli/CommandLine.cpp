@@ -5,15 +5,27 @@
 #include "cli/CurveCommand.h"
 #include "cli/GenerateCommand.h"
 #include "cli/StatsCommand.h"
+#include "platform/AsciiCase.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <ios>
+#include <new>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
+// The same for every command.
+constexpr char kExitStatus[] = "Exit status:\n"
+                               "  0  success\n"
+                               "  1  the data cannot be read or the output cannot be written;\n"
+                               "     for check also: the data has findings\n"
+                               "  2  the command line is wrong";
+
 // A bad value: one line that names the option.
 class CBadArgument final : public std::runtime_error
 {
@@ -26,19 +38,87 @@ CliArguments::CurveArgument CurveOrThrow(const std::string& strOption, const std
     const auto curve = CliArguments::ParseCurve(strValue);
     if (!curve)
         throw CBadArgument(strOption + ": '" + strValue
-            + "' is not three numbers START,END,NONLIN (use a decimal point, e.g. 1,10,2.5)");
+            + "' is not three numbers START,END,NONLINEARITY (use a decimal point, e.g. 1,10,2.5)");
     return *curve;
 }
-} // namespace
 
-int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+// --data DIR, given to the program before the command or to the command
+// after it; the command's wins.
+class CDataOption final
+{
+public:
+    explicit CDataOption(CLI::App& app)
+        : m_pBefore(Add(app, m_strBefore))
+    { }
+
+    // For each command that reads a contact base.
+    void AddTo(CLI::App& command) { m_after.push_back(Add(command, m_strAfter)); }
+
+    std::string Folder() const
+    {
+        if (std::any_of(m_after.begin(), m_after.end(), [](const CLI::Option* p) { return p->count() > 0; }))
+            return m_strAfter;
+        if (m_pBefore->count() > 0)
+            return m_strBefore;
+        return "Dane";
+    }
+
+private:
+    static CLI::Option* Add(CLI::App& app, std::string& strValue)
+    {
+        return app.add_option("--data", strValue, "Contact base folder (default: Dane)")->type_name("DIR");
+    }
+
+    std::string m_strBefore;
+    std::string m_strAfter;
+    CLI::Option* m_pBefore;
+    std::vector<CLI::Option*> m_after;
+};
+
+CLI::App* AddCommand(CLI::App& app, const char* pszName, const char* pszDescription)
+{
+    CLI::App* pCommand = app.add_subcommand(pszName, pszDescription);
+    pCommand->footer(kExitStatus);
+    return pCommand;
+}
+
+// CLI11 would only say that a subcommand is required: the first word that is
+// no option must name a command.
+void CheckCommandName(const CLI::App& app, int argc, const char* const* argv)
+{
+    const std::vector<const CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--data") {
+            ++i; // and its value
+            continue;
+        }
+        if (arg.starts_with("-"))
+            continue;
+        if (std::any_of(commands.begin(), commands.end(),
+                [&](const CLI::App* pCommand) { return pCommand->check_name(argv[i]); }))
+            return;
+        std::string strNames;
+        for (std::size_t n = 0; n < commands.size(); ++n)
+            strNames += (n == 0 ? "" : n + 1 == commands.size() ? " or " : ", ") + commands[n]->get_name();
+        throw CBadArgument("'" + std::string(arg) + "' is not a command: use " + strNames);
+    }
+}
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     CLI::App app { "Merovil: random contacts for Ferrodome game masters", "merovil-cli" };
     app.require_subcommand(1);
+    // The program's options (--data, --version) may follow the command too.
+    app.fallthrough();
+    app.footer(kExitStatus);
+    // An option given twice takes its last value, as in most Unix tools.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.set_version_flag("--version", "merovil-cli " MEROVIL_VERSION, "Print the version and exit");
+    CDataOption data(app);
 
-    std::string strData = "Dane";
-    CLI::App* pStats = app.add_subcommand("stats", "Print the statistics of a contact base");
-    pStats->add_option("--data", strData, "Data directory (default: Dane)");
+    CLI::App* pStats = AddCommand(app, "stats", "Print the statistics of a contact base");
+    data.AddTo(*pStats);
 
     std::string strCount = "1";
     std::string strSeed;
@@ -46,52 +126,60 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
     std::string strSpecial = "1,10,2";
     std::string strReliability = "1,10,2";
     std::string strEncoding = "utf-8";
-    CLI::App* pGenerate = app.add_subcommand("generate", "Generate a report of random contacts");
-    pGenerate->add_option("--data", strData, "Data directory (default: Dane)");
-    pGenerate->add_option("--count", strCount, "Number of contacts (default: 1)");
-    pGenerate->add_option("--seed", strSeed, "Random seed 0..4294967295 (default: the clock)");
-    pGenerate->add_flag("--no-chances", bNoChances, "Ignore the descriptions' chances");
-    pGenerate->add_option("--special", strSpecial, "Special-ability curve START,END,NONLIN (default: 1,10,2)");
-    pGenerate->add_option("--reliability", strReliability, "Reliability curve START,END,NONLIN (default: 1,10,2)");
-    pGenerate->add_option("--encoding", strEncoding, "Output encoding: utf-8 (default) or cp1250")
-        ->check(CLI::IsMember({ "utf-8", "cp1250" }));
     std::string strFormat = "text";
     std::string strOutput;
-    pGenerate->add_option("--format", strFormat, "Output format: text (default, the report), markdown, json or csv")
-        ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }));
-    pGenerate->add_option("--output", strOutput, "Write to FILE instead of the standard output");
+    CLI::App* pGenerate = AddCommand(app, "generate", "Generate a report of random contacts");
+    data.AddTo(*pGenerate);
+    pGenerate->add_option("--count", strCount, "Number of contacts (default: 1)")->type_name("N");
+    pGenerate->add_option("--seed", strSeed, "Random seed 0..4294967295 (default: the clock)")->type_name("N");
+    pGenerate->add_flag("--no-chances", bNoChances, "Ignore the descriptions' chances");
+    pGenerate->add_option("--special", strSpecial, "Special-ability curve (default: 1,10,2)")
+        ->type_name("START,END,NONLINEARITY");
+    pGenerate->add_option("--reliability", strReliability, "Reliability curve (default: 1,10,2)")
+        ->type_name("START,END,NONLINEARITY");
+    pGenerate
+        ->add_option(
+            "--encoding", strEncoding, "utf-8 (default; also utf8) or cp1250 (also windows-1250), in any letter case")
+        ->type_name("ENCODING");
+    pGenerate->add_option("--format", strFormat, "Output format (default: text, the report), in any letter case")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }, CLI::ignore_case));
+    pGenerate
+        ->add_option("--output", strOutput, "Write to FILE instead of the standard output (-: the standard output)")
+        ->type_name("FILE");
 
-    CLI::App* pCheck
-        = app.add_subcommand("check", "Report what in the data files the loader would not take as written");
-    pCheck->add_option("--data", strData, "Data directory (default: Dane)");
+    CLI::App* pCheck = AddCommand(app, "check", "Report what in the data files the loader would not take as written");
+    data.AddTo(*pCheck);
 
     std::string strCurve;
-    CLI::App* pCurve = app.add_subcommand("curve", "Show how a curve spreads the ten levels");
-    pCurve->add_option("curve", strCurve, "START,END,NONLIN")->required();
+    CLI::App* pCurve = AddCommand(app, "curve", "Show how a curve spreads the ten levels");
+    pCurve->add_option("curve", strCurve, "The curve to show")->type_name("START,END,NONLINEARITY")->required();
 
     try {
-        // CLI11 would only say that a subcommand is required.
-        const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
-        if (argc > 1 && argv[1][0] != '-'
-            && std::none_of(subcommands.begin(), subcommands.end(),
-                [&](const CLI::App* pCommand) { return pCommand->check_name(argv[1]); }))
-            throw CBadArgument(std::string("'") + argv[1] + "' is not a command: use stats, generate, curve or check");
+        CheckCommandName(app, argc, argv);
         // CLI11 takes argv[0] as the program name.
         app.parse(argc, argv);
 
         if (pStats->parsed()) {
             CStatsCommand command;
-            command.m_strData = strData;
+            command.m_strData = data.Folder();
             return command.Run(out, err);
         }
         if (pGenerate->parsed()) {
             CGenerateCommand command;
-            command.m_strData = strData;
-            const auto nCount = CliArguments::ParseInt(strCount);
-            if (!nCount)
+            command.m_strData = data.Folder();
+            switch (CliArguments::ParseInt(strCount, command.m_nCount)) {
+            case CliArguments::IntResult::Read: break;
+            case CliArguments::IntResult::NotAnInteger:
                 throw CBadArgument("--count: '" + strCount + "' is not an integer");
-            command.m_nCount = *nCount;
-            if (!strSeed.empty() || pGenerate->count("--seed") > 0) {
+            case CliArguments::IntResult::TooLarge:
+                throw CBadArgument(
+                    "--count: '" + strCount + "' is too large (at most " + std::to_string(INT_MAX) + ")");
+            case CliArguments::IntResult::TooSmall:
+                throw CBadArgument(
+                    "--count: '" + strCount + "' is too small (at least " + std::to_string(INT_MIN) + ")");
+            }
+            if (pGenerate->count("--seed") > 0) {
                 command.m_nSeed = CliArguments::ParseSeed(strSeed);
                 if (!command.m_nSeed)
                     throw CBadArgument("--seed: '" + strSeed + "' is not a whole number from 0 to 4294967295");
@@ -99,7 +187,11 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
             command.m_bUseChances = !bNoChances;
             command.m_Special = CurveOrThrow("--special", strSpecial);
             command.m_Reliability = CurveOrThrow("--reliability", strReliability);
-            command.m_bCp1250 = strEncoding == "cp1250";
+            const std::optional<bool> bCp1250 = CliArguments::ParseCp1250(strEncoding);
+            if (!bCp1250)
+                throw CBadArgument("--encoding: '" + strEncoding + "' is neither utf-8 nor cp1250");
+            command.m_bCp1250 = *bCp1250;
+            strFormat = ToLowerAscii(strFormat); // checked in any letter case
             command.m_format = strFormat == "markdown" ? CGenerateCommand::Format::Markdown
                 : strFormat == "json"                  ? CGenerateCommand::Format::Json
                 : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
@@ -109,12 +201,12 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
                     "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
             if (pGenerate->count("--output") > 0 && strOutput.empty())
                 throw CBadArgument("--output: the file name is empty");
-            command.m_strOutput = strOutput;
+            command.m_strOutput = strOutput == "-" ? "" : strOutput;
             return command.Run(out, err);
         }
         if (pCheck->parsed()) {
             CCheckCommand command;
-            command.m_strData = strData;
+            command.m_strData = data.Folder();
             return command.Run(out, err);
         }
         CCurveCommand command;
@@ -126,6 +218,9 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
     } catch (const CLI::CallForAllHelp&) {
         out << app.help("", CLI::AppFormatMode::All);
         return 0;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
+        return 0;
     } catch (const CLI::ParseError& e) {
         err << "merovil-cli: " << e.what() << '\n';
         return 2;
@@ -133,4 +228,34 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
         err << "merovil-cli: " << e.what() << '\n';
         return 2;
     }
+}
+} // namespace
+
+int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    // Whatever goes wrong ends here as one line and a status, never as an
+    // exception that aborts the program.
+    int nExit = 1;
+    bool bOutFailed = false;
+    try {
+        nExit = RunCommand(argc, argv, out, err);
+        out.flush();
+    } catch (const std::bad_alloc&) {
+        err << "merovil-cli: not enough memory\n";
+        return 1;
+    } catch (const std::ios_base::failure&) {
+        // Only a stream throws these, and only when asked to.
+        bOutFailed = true;
+    } catch (const std::exception& e) {
+        err << "merovil-cli: " << e.what() << '\n';
+        return 1;
+    } catch (...) {
+        err << "merovil-cli: unexpected error\n";
+        return 1;
+    }
+    if (bOutFailed || !out) {
+        err << "merovil-cli: cannot write the standard output\n";
+        return 1;
+    }
+    return nExit;
 }
