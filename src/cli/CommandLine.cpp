@@ -75,6 +75,84 @@ private:
     std::vector<CLI::Option*> m_after;
 };
 
+// generate's options as typed, checked when the command runs.
+class CGenerateOptions final
+{
+public:
+    void AddTo(CLI::App& command)
+    {
+        m_pCommand = &command;
+        command.add_option("--count", m_strCount, "Number of contacts (default: 1)")->type_name("N");
+        command.add_option("--seed", m_strSeed, "Random seed 0..4294967295 (default: the clock)")->type_name("N");
+        command.add_flag("--no-chances", m_bNoChances, "Ignore the descriptions' chances");
+        command.add_option("--special", m_strSpecial, "Special-ability curve (default: 1,10,2)")
+            ->type_name("START,END,NONLINEARITY");
+        command.add_option("--reliability", m_strReliability, "Reliability curve (default: 1,10,2)")
+            ->type_name("START,END,NONLINEARITY");
+        command
+            .add_option("--encoding", m_strEncoding,
+                "utf-8 (default; also utf8) or cp1250 (also windows-1250), in any letter case")
+            ->type_name("ENCODING");
+        command.add_option("--format", m_strFormat, "Output format (default: text, the report), in any letter case")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }, CLI::ignore_case));
+        command
+            .add_option(
+                "--output", m_strOutput, "Write to FILE instead of the standard output (-: the standard output)")
+            ->type_name("FILE");
+    }
+
+    CGenerateCommand Command(const std::string& strData) const
+    {
+        CGenerateCommand command;
+        command.m_strData = strData;
+        switch (CliArguments::ParseInt(m_strCount, command.m_nCount)) {
+        case CliArguments::IntResult::Read: break;
+        case CliArguments::IntResult::NotAnInteger:
+            throw CBadArgument("--count: '" + m_strCount + "' is not an integer");
+        case CliArguments::IntResult::TooLarge:
+            throw CBadArgument("--count: '" + m_strCount + "' is too large (at most " + std::to_string(INT_MAX) + ")");
+        case CliArguments::IntResult::TooSmall:
+            throw CBadArgument("--count: '" + m_strCount + "' is too small (at least " + std::to_string(INT_MIN) + ")");
+        }
+        if (m_pCommand->count("--seed") > 0) {
+            command.m_nSeed = CliArguments::ParseSeed(m_strSeed);
+            if (!command.m_nSeed)
+                throw CBadArgument("--seed: '" + m_strSeed + "' is not a whole number from 0 to 4294967295");
+        }
+        command.m_bUseChances = !m_bNoChances;
+        command.m_Special = CurveOrThrow("--special", m_strSpecial);
+        command.m_Reliability = CurveOrThrow("--reliability", m_strReliability);
+        const std::optional<bool> bCp1250 = CliArguments::ParseCp1250(m_strEncoding);
+        if (!bCp1250)
+            throw CBadArgument("--encoding: '" + m_strEncoding + "' is neither utf-8 nor cp1250");
+        command.m_bCp1250 = *bCp1250;
+        const std::string strFormat = ToLowerAscii(m_strFormat); // checked in any letter case
+        command.m_format = strFormat == "markdown" ? CGenerateCommand::Format::Markdown
+            : strFormat == "json"                  ? CGenerateCommand::Format::Json
+            : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
+                                                   : CGenerateCommand::Format::Text;
+        if (command.m_bCp1250 && command.m_format != CGenerateCommand::Format::Text)
+            throw CBadArgument(
+                "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
+        if (m_pCommand->count("--output") > 0 && m_strOutput.empty())
+            throw CBadArgument("--output: the file name is empty");
+        command.m_strOutput = m_strOutput == "-" ? "" : m_strOutput;
+        return command;
+    }
+
+private:
+    CLI::App* m_pCommand = nullptr;
+    std::string m_strCount = "1";
+    std::string m_strSeed;
+    bool m_bNoChances = false;
+    std::string m_strSpecial = "1,10,2";
+    std::string m_strReliability = "1,10,2";
+    std::string m_strEncoding = "utf-8";
+    std::string m_strFormat = "text";
+    std::string m_strOutput;
+};
+
 CLI::App* AddCommand(CLI::App& app, const char* pszName, const char* pszDescription)
 {
     CLI::App* pCommand = app.add_subcommand(pszName, pszDescription);
@@ -120,33 +198,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App* pStats = AddCommand(app, "stats", "Print the statistics of a contact base");
     data.AddTo(*pStats);
 
-    std::string strCount = "1";
-    std::string strSeed;
-    bool bNoChances = false;
-    std::string strSpecial = "1,10,2";
-    std::string strReliability = "1,10,2";
-    std::string strEncoding = "utf-8";
-    std::string strFormat = "text";
-    std::string strOutput;
+    CGenerateOptions generate;
     CLI::App* pGenerate = AddCommand(app, "generate", "Generate a report of random contacts");
     data.AddTo(*pGenerate);
-    pGenerate->add_option("--count", strCount, "Number of contacts (default: 1)")->type_name("N");
-    pGenerate->add_option("--seed", strSeed, "Random seed 0..4294967295 (default: the clock)")->type_name("N");
-    pGenerate->add_flag("--no-chances", bNoChances, "Ignore the descriptions' chances");
-    pGenerate->add_option("--special", strSpecial, "Special-ability curve (default: 1,10,2)")
-        ->type_name("START,END,NONLINEARITY");
-    pGenerate->add_option("--reliability", strReliability, "Reliability curve (default: 1,10,2)")
-        ->type_name("START,END,NONLINEARITY");
-    pGenerate
-        ->add_option(
-            "--encoding", strEncoding, "utf-8 (default; also utf8) or cp1250 (also windows-1250), in any letter case")
-        ->type_name("ENCODING");
-    pGenerate->add_option("--format", strFormat, "Output format (default: text, the report), in any letter case")
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }, CLI::ignore_case));
-    pGenerate
-        ->add_option("--output", strOutput, "Write to FILE instead of the standard output (-: the standard output)")
-        ->type_name("FILE");
+    generate.AddTo(*pGenerate);
 
     CLI::App* pCheck = AddCommand(app, "check", "Report what in the data files the loader would not take as written");
     data.AddTo(*pCheck);
@@ -165,45 +220,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             command.m_strData = data.Folder();
             return command.Run(out, err);
         }
-        if (pGenerate->parsed()) {
-            CGenerateCommand command;
-            command.m_strData = data.Folder();
-            switch (CliArguments::ParseInt(strCount, command.m_nCount)) {
-            case CliArguments::IntResult::Read: break;
-            case CliArguments::IntResult::NotAnInteger:
-                throw CBadArgument("--count: '" + strCount + "' is not an integer");
-            case CliArguments::IntResult::TooLarge:
-                throw CBadArgument(
-                    "--count: '" + strCount + "' is too large (at most " + std::to_string(INT_MAX) + ")");
-            case CliArguments::IntResult::TooSmall:
-                throw CBadArgument(
-                    "--count: '" + strCount + "' is too small (at least " + std::to_string(INT_MIN) + ")");
-            }
-            if (pGenerate->count("--seed") > 0) {
-                command.m_nSeed = CliArguments::ParseSeed(strSeed);
-                if (!command.m_nSeed)
-                    throw CBadArgument("--seed: '" + strSeed + "' is not a whole number from 0 to 4294967295");
-            }
-            command.m_bUseChances = !bNoChances;
-            command.m_Special = CurveOrThrow("--special", strSpecial);
-            command.m_Reliability = CurveOrThrow("--reliability", strReliability);
-            const std::optional<bool> bCp1250 = CliArguments::ParseCp1250(strEncoding);
-            if (!bCp1250)
-                throw CBadArgument("--encoding: '" + strEncoding + "' is neither utf-8 nor cp1250");
-            command.m_bCp1250 = *bCp1250;
-            strFormat = ToLowerAscii(strFormat); // checked in any letter case
-            command.m_format = strFormat == "markdown" ? CGenerateCommand::Format::Markdown
-                : strFormat == "json"                  ? CGenerateCommand::Format::Json
-                : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
-                                                       : CGenerateCommand::Format::Text;
-            if (command.m_bCp1250 && command.m_format != CGenerateCommand::Format::Text)
-                throw CBadArgument(
-                    "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
-            if (pGenerate->count("--output") > 0 && strOutput.empty())
-                throw CBadArgument("--output: the file name is empty");
-            command.m_strOutput = strOutput == "-" ? "" : strOutput;
-            return command.Run(out, err);
-        }
+        if (pGenerate->parsed())
+            return generate.Command(data.Folder()).Run(out, err);
         if (pCheck->parsed()) {
             CCheckCommand command;
             command.m_strData = data.Folder();
