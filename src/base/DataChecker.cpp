@@ -76,9 +76,10 @@ private:
 std::string Quote(std::string_view text)
 {
     constexpr std::size_t nMax = 60;
-    if (text.size() <= nMax)
-        return "'" + std::string(text) + "'";
-    return "'" + std::string(text.substr(0, nMax)) + "...'";
+    std::string strQuoted = "'";
+    strQuoted += text.substr(0, nMax);
+    strQuoted += text.size() <= nMax ? "'" : "...'";
+    return strQuoted;
 }
 
 std::string Hex(unsigned char c)

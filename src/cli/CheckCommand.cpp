@@ -12,9 +12,12 @@ int CCheckCommand::Run(std::ostream& out, std::ostream& err) const
     const DataCheckResult result = CDataChecker::Check(CliArguments::DataDirectory(m_strData).c_str());
     for (const DataFinding& finding : result.findings) {
         std::string strLine = finding.strPath;
-        if (finding.nLine > 0)
-            strLine += ":" + std::to_string(finding.nLine);
-        strLine += ": " + finding.strMessage;
+        if (finding.nLine > 0) {
+            strLine += ':';
+            strLine += std::to_string(finding.nLine);
+        }
+        strLine += ": ";
+        strLine += finding.strMessage;
         // Quoted data is Windows-1250, like the files it comes from.
         out << CodePage::Cp1250ToUtf8(strLine) << '\n';
     }

@@ -1,6 +1,5 @@
 #include "platform/CodePage.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -29,29 +28,10 @@ constexpr std::array<std::uint16_t, 128> kHighBytes { {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 } };
 
-// The table turned round, sorted by code point, for the way back.
-struct HighChar
-{
-    std::uint16_t nCode;
-    unsigned char cByte;
-};
-
-constexpr std::array<HighChar, 128> MakeReverse()
-{
-    std::array<HighChar, 128> reverse {};
-    for (std::size_t i = 0; i < kHighBytes.size(); ++i)
-        reverse[i] = { kHighBytes[i], static_cast<unsigned char>(0x80 + i) };
-    std::sort(reverse.begin(), reverse.end(), [](HighChar a, HighChar b) { return a.nCode < b.nCode; });
-    return reverse;
-}
-
-constexpr std::array<HighChar, 128> kReverse = MakeReverse();
-
+// A code point of the table (80..FFFF) as two or three UTF-8 bytes.
 void AppendUtf8(std::string& out, std::uint32_t nCode)
 {
-    if (nCode < 0x80) {
-        out += static_cast<char>(nCode);
-    } else if (nCode < 0x800) {
+    if (nCode < 0x800) {
         out += static_cast<char>(0xC0 | (nCode >> 6));
         out += static_cast<char>(0x80 | (nCode & 0x3F));
     } else {
@@ -59,37 +39,6 @@ void AppendUtf8(std::string& out, std::uint32_t nCode)
         out += static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (nCode & 0x3F));
     }
-}
-
-bool IsContinuation(std::string_view text, std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF)
-{
-    return i < text.size() && static_cast<unsigned char>(text[i]) >= lo && static_cast<unsigned char>(text[i]) <= hi;
-}
-
-// The well-formed UTF-8 sequence at p (no overlong forms, no surrogates,
-// nothing above U+10FFFF): its length, 0 when there is none.
-std::size_t SequenceAt(std::string_view text, std::size_t p)
-{
-    const unsigned char c = static_cast<unsigned char>(text[p]);
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return IsContinuation(text, p + 1) ? 2 : 0;
-    if (c == 0xE0)
-        return IsContinuation(text, p + 1, 0xA0) && IsContinuation(text, p + 2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return IsContinuation(text, p + 1) && IsContinuation(text, p + 2) ? 3 : 0;
-    if (c == 0xED)
-        return IsContinuation(text, p + 1, 0x80, 0x9F) && IsContinuation(text, p + 2) ? 3 : 0;
-    if (c == 0xF0)
-        return IsContinuation(text, p + 1, 0x90) && IsContinuation(text, p + 2) && IsContinuation(text, p + 3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return IsContinuation(text, p + 1) && IsContinuation(text, p + 2) && IsContinuation(text, p + 3) ? 4 : 0;
-    if (c == 0xF4)
-        return IsContinuation(text, p + 1, 0x80, 0x8F) && IsContinuation(text, p + 2) && IsContinuation(text, p + 3)
-            ? 4
-            : 0;
-    return 0;
 }
 } // namespace
 
@@ -107,35 +56,6 @@ std::string Cp1250ToUtf8(std::string_view bytes)
             AppendUtf8(out, nCode);
         else
             out += "\xEF\xBF\xBD";
-    }
-    return out;
-}
-
-std::string Utf8ToCp1250(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t p = 0; p < text.size();) {
-        const std::size_t nLength = SequenceAt(text, p);
-        if (nLength == 1) {
-            out += text[p++];
-            continue;
-        }
-        if (nLength == 0) {
-            // One '?' for a broken character with its stray continuation bytes.
-            out += '?';
-            ++p;
-            while (IsContinuation(text, p))
-                ++p;
-            continue;
-        }
-        std::uint32_t nCode = static_cast<unsigned char>(text[p]) & (0x7Fu >> nLength);
-        for (std::size_t i = 1; i < nLength; ++i)
-            nCode = (nCode << 6) | (static_cast<unsigned char>(text[p + i]) & 0x3Fu);
-        p += nLength;
-        const auto it = std::lower_bound(
-            kReverse.begin(), kReverse.end(), nCode, [](HighChar a, std::uint32_t n) { return a.nCode < n; });
-        out += it != kReverse.end() && it->nCode == nCode ? static_cast<char>(it->cByte) : '?';
     }
     return out;
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,8 +128,8 @@ void TestContactGenDlg::WriteBase(const std::string& strDescriptions)
     const auto write = [this](const char* pszName, const std::string& strUtf8) {
         QFile file(m_pDir->filePath(QStringLiteral("Dane/") + QString::fromLatin1(pszName)));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const std::string bytes = CodePage::Utf8ToCp1250(strUtf8);
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        QStringEncoder encoder("windows-1250");
+        file.write(encoder.encode(QString::fromStdString(strUtf8)));
     };
     write("Nazw.frd", "Nowak\r\nWójcik\r\nŻółtowski\r\n");
     write("Imiona.frd", "{meskie}\r\nJan\r\nŁukasz\r\n{zenskie}\r\nAnna\r\n");

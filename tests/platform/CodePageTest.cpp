@@ -35,42 +35,14 @@ TEST(CodePage, EveryByteAsTheCLibraryConvertsIt)
         const std::string strExpected = IconvCp1250ToUtf8(c);
         if (strExpected == "no iconv")
             GTEST_SKIP() << "iconv has no Windows-1250";
-        const std::string strUtf8 = CodePage::Cp1250ToUtf8(std::string(1, c));
-        EXPECT_EQ(strUtf8, strExpected.empty() ? strUndefined : strExpected) << "byte " << n;
-        if (!strExpected.empty()) {
-            EXPECT_EQ(CodePage::Utf8ToCp1250(strUtf8), std::string(1, c)) << "byte " << n;
-        }
+        EXPECT_EQ(CodePage::Cp1250ToUtf8(std::string(1, c)), strExpected.empty() ? strUndefined : strExpected)
+            << "byte " << n;
     }
 }
 
-TEST(CodePage, PolishTextBothWays)
+TEST(CodePage, PolishText)
 {
-    const std::string strCp1250 = "Za\xBF\xF3\xB3\xE6 g\xEAsi\xB9 ja\x9F\xF1 \xAF\xD3\xA3\xC6 \x8C\x8F\xA5\xCA";
-    const std::string strUtf8 = "Zażółć gęsią jaźń ŻÓŁĆ ŚŹĄĘ";
-    EXPECT_EQ(CodePage::Cp1250ToUtf8(strCp1250), strUtf8);
-    EXPECT_EQ(CodePage::Utf8ToCp1250(strUtf8), strCp1250);
-    EXPECT_EQ(CodePage::Cp1250ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
-}
-
-TEST(CodePage, OneQuestionMarkForEachCharacterWithoutAByte)
-{
-    struct Case
-    {
-        std::string strUtf8;
-        std::string strCp1250;
-    };
-    const Case cases[] = {
-        { "\xE2\x82\xAC", "\x80" }, // the euro sign has one
-        { "\xE4\xB8\xAD!", "?!" }, // a CJK character has none
-        { "\xF0\x9F\x98\x80", "?" }, // nor has an emoji
-        { "a\xC3", "a?" }, // cut short at the end
-        { "\xE2\x82x", "?x" }, // cut short before an ASCII letter
-        { "\x80\x80x", "?x" }, // stray continuation bytes
-        { "\xC0\x80", "?" }, // an overlong NUL
-        { "\xED\xA0\x80", "?" }, // a surrogate
-        { "\xF4\x90\x80\x80", "?" }, // above U+10FFFF
-        { "\xFF", "?" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CodePage::Utf8ToCp1250(c.strUtf8), c.strCp1250) << c.strUtf8;
+    const std::string strCp1250 = "Za\xBF\xF3\xB3\xE6 g\xEAsi\xB9 ja\x9F\xF1 \xAF\xD3\xA3\xC6 \x8C\x8F\xA5\xCA \x80";
+    EXPECT_EQ(CodePage::Cp1250ToUtf8(strCp1250), "Zażółć gęsią jaźń ŻÓŁĆ ŚŹĄĘ €");
+    EXPECT_EQ(CodePage::Cp1250ToUtf8(std::string("a\0b\x81", 4)), std::string("a\0b\xEF\xBF\xBD", 6));
 }
