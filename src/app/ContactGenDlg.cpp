@@ -332,7 +332,15 @@ void CContactGenDlg::DoDataExchange(CDataExchange& dx)
 
 bool CContactGenDlg::LoadContactBase()
 {
-    if (m_Generator.LoadBase(kDataDirectory) != 0) {
+    // A load that throws (out of memory, say) has failed like one that
+    // returns -1, and leaves no half-loaded base behind.
+    bool bLoaded = false;
+    try {
+        bLoaded = m_Generator.LoadBase(kDataDirectory) == 0;
+    } catch (...) {
+        m_Generator.FreeBase();
+    }
+    if (!bLoaded) {
         // The box names no file; a terminal gets the whole path and the reason.
         const LoadFailure& failure = m_Generator.GetLoadFailure();
         std::error_code error;

@@ -127,10 +127,10 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
                 return;
             const HeaderTags tags = HeaderTags::Read(header);
             ContactDescription& description = base.m_pDescriptions[Slot(base.m_nDescriptions++)];
-            // Levels outside 1..10 are brought into it, each bound on its own,
-            // so that the index never meets a level it does not have.
-            description.nLevelFrom = std::clamp(tags.nLevelFrom, 1, 10);
-            description.nLevelTo = std::clamp(tags.nLevelTo, 1, 10);
+            // HeaderTags decides which levels a range fits: none when reversed.
+            const HeaderTags::LevelRange levels = tags.EffectiveLevels();
+            description.nLevelFrom = levels.nFrom;
+            description.nLevelTo = levels.nTo;
             description.cSex = tags.cSex;
             description.nChance = tags.nChance;
             description.pszText = CopyText(text);

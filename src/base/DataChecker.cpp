@@ -311,20 +311,25 @@ void CheckHeader(
             findings.Add(strPath, nLine, DataFindingKind::SpaceBeforeDash,
                 "level tag has a space before its dash: the upper level is not read and stays 10");
     }
-    for (const auto& [nBound, pszWhich, nClampedTo] :
-        { std::tuple { tags.nLevelFrom, "lower", std::clamp(tags.nLevelFrom, 1, 10) },
-            std::tuple { tags.nLevelTo, "upper", std::clamp(tags.nLevelTo, 1, 10) } })
-        if (nBound != nClampedTo)
-            findings.Add(strPath, nLine, DataFindingKind::LevelOutOfRange,
-                std::string(pszWhich) + " level " + std::to_string(nBound) + " is outside 1 to 10 and is taken as "
-                    + std::to_string(nClampedTo));
-    const int nFrom = std::clamp(tags.nLevelFrom, 1, 10);
-    const int nTo = std::clamp(tags.nLevelTo, 1, 10);
-    if (nFrom > nTo)
-        findings.Add(strPath, nLine, DataFindingKind::LevelsReversed,
-            "lower level " + std::to_string(nFrom) + " is above upper level " + std::to_string(nTo)
-                + ": the description fits no level and is never drawn");
-    for (int nLevel = nFrom; nLevel <= nTo; ++nLevel)
+    const HeaderTags::LevelRange levels = tags.EffectiveLevels();
+    if (tags.IsLevelRangeReversed()) {
+        std::string strMessage = "lower level " + std::to_string(tags.nLevelFrom) + " is above upper level "
+            + std::to_string(tags.nLevelTo);
+        if (!tags.bLevelToRead)
+            strMessage += " (the tag gives no upper level, so it stays 10)";
+        strMessage += ": the description fits no level and is never drawn";
+        if (tags.nLevelFrom > 10 || tags.nLevelTo < 1)
+            strMessage += " (a reversed range is not brought into 1 to 10)";
+        findings.Add(strPath, nLine, DataFindingKind::LevelsReversed, strMessage);
+    } else {
+        for (const auto& [nBound, pszWhich, nTakenAs] : { std::tuple { tags.nLevelFrom, "lower", levels.nFrom },
+                 std::tuple { tags.nLevelTo, "upper", levels.nTo } })
+            if (nBound != nTakenAs)
+                findings.Add(strPath, nLine, DataFindingKind::LevelOutOfRange,
+                    std::string(pszWhich) + " level " + std::to_string(nBound) + " is outside 1 to 10 and is taken as "
+                        + std::to_string(nTakenAs));
+    }
+    for (int nLevel = levels.nFrom; nLevel <= levels.nTo; ++nLevel)
         coverage.bCovered[nLevel] = true;
 
     if (tags.nSexTagAt != std::string_view::npos) {

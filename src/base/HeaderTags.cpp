@@ -3,6 +3,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/Scan.h"
 
+#include <algorithm>
 #include <string>
 
 HeaderTags HeaderTags::Read(std::string_view headerLine)
@@ -60,4 +61,11 @@ HeaderTags HeaderTags::Read(std::string_view headerLine)
         }
     }
     return tags;
+}
+
+HeaderTags::LevelRange HeaderTags::EffectiveLevels() const
+{
+    if (IsLevelRangeReversed())
+        return { nLevelFrom, nLevelTo };
+    return { std::clamp(nLevelFrom, 1, 10), std::clamp(nLevelTo, 1, 10) };
 }

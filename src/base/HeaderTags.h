@@ -34,6 +34,19 @@ struct HeaderTags
 
     static HeaderTags Read(std::string_view headerLine);
 
+    struct LevelRange
+    {
+        int nFrom;
+        int nTo;
+    };
+
+    // The levels the description fits, as the loader stores them. A range in
+    // order is brought into 1..10, each bound on its own, so that the index
+    // never meets a level it does not have. A reversed range (lower above
+    // upper) is kept as written: it fits no level, wherever its bounds lie.
+    LevelRange EffectiveLevels() const;
+    bool IsLevelRangeReversed() const { return nLevelFrom > nLevelTo; }
+
     // The chance is written with a leading 0 and read as an octal number.
     bool IsOctalChance() const { return nChanceDigits > 1; }
 };

@@ -38,8 +38,5 @@ int CCheckCommand::Run(std::ostream& out, std::ostream& err) const
     if (nFailed > 0)
         out << "; " << nFailed << (nFailed == 1 ? " file" : " files") << " could not be read";
     out << '\n';
-    out.flush();
-    if (nFailed > 0)
-        return 2;
-    return nFound > 0 ? 1 : 0;
+    return nFailed > 0 || nFound > 0 ? 1 : 0;
 }

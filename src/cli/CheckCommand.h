@@ -5,7 +5,7 @@
 
 // merovil-cli check: what in the data files the loader would not take as
 // written, one "FILE:LINE: message" line each, then a summary line.
-// Exit status: 0 nothing found, 1 findings, 2 a file could not be read.
+// Exit status: 0 nothing found, 1 findings or a file that could not be read.
 class CCheckCommand final
 {
 public:

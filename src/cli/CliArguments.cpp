@@ -1,5 +1,6 @@
 #include "cli/CliArguments.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Scan.h"
 
 #include <charconv>
@@ -7,17 +8,22 @@
 
 namespace CliArguments
 {
-std::optional<int> ParseInt(std::string_view text)
+IntResult ParseInt(std::string_view text, int& nValue)
 {
-    int nValue = 0;
+    // from_chars takes a minus sign but no plus sign.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
     const char* pEnd = text.data() + text.size();
-    const char* pBegin = text.data();
-    if (!text.empty() && text.front() == '+')
-        ++pBegin;
-    const auto result = std::from_chars(pBegin, pEnd, nValue);
-    if (text.empty() || result.ec != std::errc() || result.ptr != pEnd)
-        return std::nullopt;
-    return nValue;
+    int nRead = 0;
+    const auto result = std::from_chars(text.data(), pEnd, nRead);
+    if (text.empty() || result.ptr != pEnd)
+        return IntResult::NotAnInteger;
+    if (result.ec == std::errc::result_out_of_range)
+        return text.front() == '-' ? IntResult::TooSmall : IntResult::TooLarge;
+    if (result.ec != std::errc())
+        return IntResult::NotAnInteger;
+    nValue = nRead;
+    return IntResult::Read;
 }
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text)
@@ -49,6 +55,16 @@ std::optional<CurveArgument> ParseCurve(std::string_view text)
     if (values.size() != 3)
         return std::nullopt;
     return CurveArgument { values[0], values[1], values[2] };
+}
+
+std::optional<bool> ParseCp1250(std::string_view text)
+{
+    const std::string strName = ToLowerAscii(text);
+    if (strName == "utf-8" || strName == "utf8")
+        return false;
+    if (strName == "cp1250" || strName == "windows-1250")
+        return true;
+    return std::nullopt;
 }
 
 std::string DataDirectory(std::string strDirectory)

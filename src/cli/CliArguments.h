@@ -15,11 +15,25 @@ struct CurveArgument
     double dNonlinearity = 2.0;
 };
 
-std::optional<int> ParseInt(std::string_view text);
+enum class IntResult
+{
+    Read,
+    NotAnInteger,
+    TooLarge, // above INT_MAX
+    TooSmall // below INT_MIN
+};
+
+// Decimal digits with an optional sign.
+IntResult ParseInt(std::string_view text, int& nValue);
 std::optional<std::uint32_t> ParseSeed(std::string_view text);
 
-// "START,END,NONLIN": exactly three numbers with decimal points.
+// "START,END,NONLINEARITY": exactly three numbers, read as strtod reads
+// them (decimal point, exponent, hexadecimal, inf, nan).
 std::optional<CurveArgument> ParseCurve(std::string_view text);
+
+// --encoding, in any letter case: "utf-8"/"utf8" or "cp1250"/"windows-1250".
+// True for Windows-1250.
+std::optional<bool> ParseCp1250(std::string_view text);
 
 // The data directory as the loader wants it: ending with a separator.
 std::string DataDirectory(std::string strDirectory);

@@ -6,15 +6,27 @@
 #include "cli/DataCommand.h"
 #include "cli/GenerateCommand.h"
 #include "cli/StatsCommand.h"
+#include "platform/AsciiCase.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <ios>
+#include <new>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
+// The same for every command.
+constexpr char kExitStatus[] = "Exit status:\n"
+                               "  0  success\n"
+                               "  1  the data cannot be read or the output cannot be written;\n"
+                               "     for check also: the data has findings\n"
+                               "  2  the command line is wrong";
+
 // A bad value: one line that names the option.
 class CBadArgument final : public std::runtime_error
 {
@@ -27,108 +39,205 @@ CliArguments::CurveArgument CurveOrThrow(const std::string& strOption, const std
     const auto curve = CliArguments::ParseCurve(strValue);
     if (!curve)
         throw CBadArgument(strOption + ": '" + strValue
-            + "' is not three numbers START,END,NONLIN (use a decimal point, e.g. 1,10,2.5)");
+            + "' is not three numbers START,END,NONLINEARITY (use a decimal point, e.g. 1,10,2.5)");
     return *curve;
 }
-} // namespace
 
-int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+// --data DIR, given to the program before the command or to the command
+// after it; the command's wins.
+class CDataOption final
+{
+public:
+    explicit CDataOption(CLI::App& app)
+        : m_pBefore(Add(app, m_strBefore))
+    { }
+
+    // For each command that reads a contact base.
+    void AddTo(CLI::App& command) { m_after.push_back(Add(command, m_strAfter)); }
+
+    std::string Folder() const
+    {
+        if (std::any_of(m_after.begin(), m_after.end(), [](const CLI::Option* p) { return p->count() > 0; }))
+            return m_strAfter;
+        if (m_pBefore->count() > 0)
+            return m_strBefore;
+        return {}; // the search finds the contact base
+    }
+
+private:
+    static CLI::Option* Add(CLI::App& app, std::string& strValue)
+    {
+        return app.add_option("--data", strValue, "Contact base folder (default: found as 'merovil-cli data' shows)")
+            ->type_name("DIR");
+    }
+
+    std::string m_strBefore;
+    std::string m_strAfter;
+    CLI::Option* m_pBefore;
+    std::vector<CLI::Option*> m_after;
+};
+
+// generate's options as typed, checked when the command runs.
+class CGenerateOptions final
+{
+public:
+    void AddTo(CLI::App& command)
+    {
+        m_pCommand = &command;
+        command.add_option("--count", m_strCount, "Number of contacts (default: 1)")->type_name("N");
+        command.add_option("--seed", m_strSeed, "Random seed 0..4294967295 (default: the clock)")->type_name("N");
+        command.add_flag("--no-chances", m_bNoChances, "Ignore the descriptions' chances");
+        command.add_option("--special", m_strSpecial, "Special-ability curve (default: 1,10,2)")
+            ->type_name("START,END,NONLINEARITY");
+        command.add_option("--reliability", m_strReliability, "Reliability curve (default: 1,10,2)")
+            ->type_name("START,END,NONLINEARITY");
+        command
+            .add_option("--encoding", m_strEncoding,
+                "utf-8 (default; also utf8) or cp1250 (also windows-1250), in any letter case")
+            ->type_name("ENCODING");
+        command.add_option("--format", m_strFormat, "Output format (default: text, the report), in any letter case")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }, CLI::ignore_case));
+        command
+            .add_option(
+                "--output", m_strOutput, "Write to FILE instead of the standard output (-: the standard output)")
+            ->type_name("FILE");
+    }
+
+    CGenerateCommand Command(const std::string& strData) const
+    {
+        CGenerateCommand command;
+        command.m_strData = strData;
+        switch (CliArguments::ParseInt(m_strCount, command.m_nCount)) {
+        case CliArguments::IntResult::Read: break;
+        case CliArguments::IntResult::NotAnInteger:
+            throw CBadArgument("--count: '" + m_strCount + "' is not an integer");
+        case CliArguments::IntResult::TooLarge:
+            throw CBadArgument("--count: '" + m_strCount + "' is too large (at most " + std::to_string(INT_MAX) + ")");
+        case CliArguments::IntResult::TooSmall:
+            throw CBadArgument("--count: '" + m_strCount + "' is too small (at least " + std::to_string(INT_MIN) + ")");
+        }
+        if (m_pCommand->count("--seed") > 0) {
+            command.m_nSeed = CliArguments::ParseSeed(m_strSeed);
+            if (!command.m_nSeed)
+                throw CBadArgument("--seed: '" + m_strSeed + "' is not a whole number from 0 to 4294967295");
+        }
+        command.m_bUseChances = !m_bNoChances;
+        command.m_Special = CurveOrThrow("--special", m_strSpecial);
+        command.m_Reliability = CurveOrThrow("--reliability", m_strReliability);
+        const std::optional<bool> bCp1250 = CliArguments::ParseCp1250(m_strEncoding);
+        if (!bCp1250)
+            throw CBadArgument("--encoding: '" + m_strEncoding + "' is neither utf-8 nor cp1250");
+        command.m_bCp1250 = *bCp1250;
+        const std::string strFormat = ToLowerAscii(m_strFormat); // checked in any letter case
+        command.m_format = strFormat == "markdown" ? CGenerateCommand::Format::Markdown
+            : strFormat == "json"                  ? CGenerateCommand::Format::Json
+            : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
+                                                   : CGenerateCommand::Format::Text;
+        if (command.m_bCp1250 && command.m_format != CGenerateCommand::Format::Text)
+            throw CBadArgument(
+                "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
+        if (m_pCommand->count("--output") > 0 && m_strOutput.empty())
+            throw CBadArgument("--output: the file name is empty");
+        command.m_strOutput = m_strOutput == "-" ? "" : m_strOutput;
+        return command;
+    }
+
+private:
+    CLI::App* m_pCommand = nullptr;
+    std::string m_strCount = "1";
+    std::string m_strSeed;
+    bool m_bNoChances = false;
+    std::string m_strSpecial = "1,10,2";
+    std::string m_strReliability = "1,10,2";
+    std::string m_strEncoding = "utf-8";
+    std::string m_strFormat = "text";
+    std::string m_strOutput;
+};
+
+CLI::App* AddCommand(CLI::App& app, const char* pszName, const char* pszDescription)
+{
+    CLI::App* pCommand = app.add_subcommand(pszName, pszDescription);
+    pCommand->footer(kExitStatus);
+    return pCommand;
+}
+
+// CLI11 would only say that a subcommand is required: the first word that is
+// no option must name a command.
+void CheckCommandName(const CLI::App& app, int argc, const char* const* argv)
+{
+    const std::vector<const CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--data") {
+            ++i; // and its value
+            continue;
+        }
+        if (arg.starts_with("-"))
+            continue;
+        if (std::any_of(commands.begin(), commands.end(),
+                [&](const CLI::App* pCommand) { return pCommand->check_name(argv[i]); }))
+            return;
+        std::string strNames;
+        for (std::size_t n = 0; n < commands.size(); ++n)
+            strNames += (n == 0 ? "" : n + 1 == commands.size() ? " or " : ", ") + commands[n]->get_name();
+        throw CBadArgument("'" + std::string(arg) + "' is not a command: use " + strNames);
+    }
+}
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     CLI::App app { "Merovil: random contacts for Ferrodome game masters", "merovil-cli" };
     app.require_subcommand(1);
+    // The program's options (--data, --version) may follow the command too.
+    app.fallthrough();
+    app.footer(kExitStatus);
+    // An option given twice takes its last value, as in most Unix tools.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.set_version_flag("--version", "merovil-cli " MEROVIL_VERSION, "Print the version and exit");
+    CDataOption data(app);
 
-    std::string strData; // empty: the search finds the contact base
-    CLI::App* pStats = app.add_subcommand("stats", "Print the statistics of a contact base");
-    pStats->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
+    CLI::App* pStats = AddCommand(app, "stats", "Print the statistics of a contact base");
+    data.AddTo(*pStats);
 
-    std::string strCount = "1";
-    std::string strSeed;
-    bool bNoChances = false;
-    std::string strSpecial = "1,10,2";
-    std::string strReliability = "1,10,2";
-    std::string strEncoding = "utf-8";
-    CLI::App* pGenerate = app.add_subcommand("generate", "Generate a report of random contacts");
-    pGenerate->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
-    pGenerate->add_option("--count", strCount, "Number of contacts (default: 1)");
-    pGenerate->add_option("--seed", strSeed, "Random seed 0..4294967295 (default: the clock)");
-    pGenerate->add_flag("--no-chances", bNoChances, "Ignore the descriptions' chances");
-    pGenerate->add_option("--special", strSpecial, "Special-ability curve START,END,NONLIN (default: 1,10,2)");
-    pGenerate->add_option("--reliability", strReliability, "Reliability curve START,END,NONLIN (default: 1,10,2)");
-    pGenerate->add_option("--encoding", strEncoding, "Output encoding: utf-8 (default) or cp1250")
-        ->check(CLI::IsMember({ "utf-8", "cp1250" }));
-    std::string strFormat = "text";
-    std::string strOutput;
-    pGenerate->add_option("--format", strFormat, "Output format: text (default, the report), markdown, json or csv")
-        ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }));
-    pGenerate->add_option("--output", strOutput, "Write to FILE instead of the standard output");
+    CGenerateOptions generate;
+    CLI::App* pGenerate = AddCommand(app, "generate", "Generate a report of random contacts");
+    data.AddTo(*pGenerate);
+    generate.AddTo(*pGenerate);
 
-    CLI::App* pCheck
-        = app.add_subcommand("check", "Report what in the data files the loader would not take as written");
-    pCheck->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
-
-    std::string strCurve;
-    CLI::App* pCurve = app.add_subcommand("curve", "Show how a curve spreads the ten levels");
-    pCurve->add_option("curve", strCurve, "START,END,NONLIN")->required();
+    CLI::App* pCheck = AddCommand(app, "check", "Report what in the data files the loader would not take as written");
+    data.AddTo(*pCheck);
 
     bool bCopy = false;
-    CLI::App* pData = app.add_subcommand("data", "Show which contact base is used and why");
-    pData->add_option("--data", strData, "Data directory (default: found as 'merovil-cli data' shows)");
+    CLI::App* pData = AddCommand(app, "data", "Show which contact base is used and why");
+    data.AddTo(*pData);
     pData->add_flag("--copy", bCopy, "Copy the installed contact base into $XDG_DATA_HOME/merovil for editing");
 
+    std::string strCurve;
+    CLI::App* pCurve = AddCommand(app, "curve", "Show how a curve spreads the ten levels");
+    pCurve->add_option("curve", strCurve, "The curve to show")->type_name("START,END,NONLINEARITY")->required();
+
     try {
-        // CLI11 would only say that a subcommand is required.
-        const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
-        if (argc > 1 && argv[1][0] != '-'
-            && std::none_of(subcommands.begin(), subcommands.end(),
-                [&](const CLI::App* pCommand) { return pCommand->check_name(argv[1]); }))
-            throw CBadArgument(
-                std::string("'") + argv[1] + "' is not a command: use stats, generate, curve, check or data");
+        CheckCommandName(app, argc, argv);
         // CLI11 takes argv[0] as the program name.
         app.parse(argc, argv);
 
-        if (pData->parsed()) {
-            CDataCommand command;
-            command.m_strData = strData;
-            command.m_bCopy = bCopy;
-            return command.Run(out, err);
-        }
-
         if (pStats->parsed()) {
             CStatsCommand command;
-            command.m_strData = strData;
+            command.m_strData = data.Folder();
             return command.Run(out, err);
         }
-        if (pGenerate->parsed()) {
-            CGenerateCommand command;
-            command.m_strData = strData;
-            const auto nCount = CliArguments::ParseInt(strCount);
-            if (!nCount)
-                throw CBadArgument("--count: '" + strCount + "' is not an integer");
-            command.m_nCount = *nCount;
-            if (!strSeed.empty() || pGenerate->count("--seed") > 0) {
-                command.m_nSeed = CliArguments::ParseSeed(strSeed);
-                if (!command.m_nSeed)
-                    throw CBadArgument("--seed: '" + strSeed + "' is not a whole number from 0 to 4294967295");
-            }
-            command.m_bUseChances = !bNoChances;
-            command.m_Special = CurveOrThrow("--special", strSpecial);
-            command.m_Reliability = CurveOrThrow("--reliability", strReliability);
-            command.m_bCp1250 = strEncoding == "cp1250";
-            command.m_format = strFormat == "markdown" ? CGenerateCommand::Format::Markdown
-                : strFormat == "json"                  ? CGenerateCommand::Format::Json
-                : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
-                                                       : CGenerateCommand::Format::Text;
-            if (command.m_bCp1250 && command.m_format != CGenerateCommand::Format::Text)
-                throw CBadArgument(
-                    "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
-            if (pGenerate->count("--output") > 0 && strOutput.empty())
-                throw CBadArgument("--output: the file name is empty");
-            command.m_strOutput = strOutput;
-            return command.Run(out, err);
-        }
+        if (pGenerate->parsed())
+            return generate.Command(data.Folder()).Run(out, err);
         if (pCheck->parsed()) {
             CCheckCommand command;
-            command.m_strData = strData;
+            command.m_strData = data.Folder();
+            return command.Run(out, err);
+        }
+        if (pData->parsed()) {
+            CDataCommand command;
+            command.m_strData = data.Folder();
+            command.m_bCopy = bCopy;
             return command.Run(out, err);
         }
         CCurveCommand command;
@@ -140,6 +249,9 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
     } catch (const CLI::CallForAllHelp&) {
         out << app.help("", CLI::AppFormatMode::All);
         return 0;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
+        return 0;
     } catch (const CLI::ParseError& e) {
         err << "merovil-cli: " << e.what() << '\n';
         return 2;
@@ -147,4 +259,34 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
         err << "merovil-cli: " << e.what() << '\n';
         return 2;
     }
+}
+} // namespace
+
+int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    // Whatever goes wrong ends here as one line and a status, never as an
+    // exception that aborts the program.
+    int nExit = 1;
+    bool bOutFailed = false;
+    try {
+        nExit = RunCommand(argc, argv, out, err);
+        out.flush();
+    } catch (const std::bad_alloc&) {
+        err << "merovil-cli: not enough memory\n";
+        return 1;
+    } catch (const std::ios_base::failure&) {
+        // Only a stream throws these, and only when asked to.
+        bOutFailed = true;
+    } catch (const std::exception& e) {
+        err << "merovil-cli: " << e.what() << '\n';
+        return 1;
+    } catch (...) {
+        err << "merovil-cli: unexpected error\n";
+        return 1;
+    }
+    if (bOutFailed || !out) {
+        err << "merovil-cli: cannot write the standard output\n";
+        return 1;
+    }
+    return nExit;
 }

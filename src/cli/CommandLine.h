@@ -3,8 +3,10 @@
 #include <iosfwd>
 
 // merovil-cli: parses the arguments and runs one subcommand. Output goes to
-// the given streams, so tests can capture it. Returns the exit status: 0 done,
-// 1 the data could not be read, 2 bad arguments.
+// the given streams, so tests can capture it. Returns the exit status, the
+// same for every subcommand: 0 success; 1 the data cannot be read or the
+// output (out included) cannot be written, or check found something; 2 the
+// command line is wrong. No exception leaves it: each ends as one line on err.
 class CCommandLine final
 {
 public:

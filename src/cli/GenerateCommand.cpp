@@ -1,8 +1,8 @@
 #include "cli/GenerateCommand.h"
 
-#include "cli/AtomicFile.h"
 #include "cli/DataCommand.h"
 #include "cli/LoadMessage.h"
+#include "cli/OutputFile.h"
 #include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
 #include "generation/ReportWriter.h"
@@ -39,23 +39,17 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
     case Format::Json: strResult = CReportExport::Json(generator.GetBase(), contacts); break;
     case Format::Csv: strResult = CReportExport::Csv(generator.GetBase(), contacts); break;
     }
-    // JSON and CSV have no room for the shortage note that the report ends with.
-    if ((m_format == Format::Json || m_format == Format::Csv) && m_nCount > 0
-        && contacts.size() < static_cast<std::size_t>(m_nCount))
+    // The text and Markdown reports end with a note; a script reads stderr.
+    if (m_nCount > 0 && contacts.size() < static_cast<std::size_t>(m_nCount))
         err << "merovil-cli: only " << contacts.size() << " of " << m_nCount << " contacts could be made\n";
 
-    if (!m_strOutput.empty()) {
-        std::string strReason;
-        if (!CAtomicFile::Write(m_strOutput, strResult, strReason)) {
-            err << "merovil-cli: cannot write " << m_strOutput << ": " << strReason << '\n';
-            return 1;
-        }
+    if (m_strOutput.empty()) {
+        out << strResult; // CCommandLine reports a standard output that cannot be written
         return 0;
     }
-    out << strResult;
-    out.flush();
-    if (!out) {
-        err << "merovil-cli: cannot write the standard output\n";
+    COutputFile file;
+    if (!file.Open(m_strOutput) || !file.Write(strResult) || !file.Commit()) {
+        err << "merovil-cli: cannot write " << m_strOutput << ": " << file.GetReason() << '\n';
         return 1;
     }
     return 0;

@@ -8,7 +8,8 @@
 #include <string>
 
 // merovil-cli generate: one report, exactly as the window shows it, or the
-// same contacts as Markdown, JSON or CSV.
+// same contacts as Markdown, JSON or CSV. When fewer contacts can be made
+// than asked, a note on err says so; that is no failure.
 class CGenerateCommand final
 {
 public:
@@ -28,7 +29,7 @@ public:
     CliArguments::CurveArgument m_Reliability;
     bool m_bCp1250 = false;
     Format m_format = Format::Text;
-    std::string m_strOutput; // empty: standard output
+    std::string m_strOutput; // a file (see COutputFile); empty: out
 
     int Run(std::ostream& out, std::ostream& err) const;
 };

@@ -1,8 +1,15 @@
 #include "cli/CommandLine.h"
 
+#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    return CCommandLine::Run(argc, argv, std::cout, std::cerr);
+    try {
+        return CCommandLine::Run(argc, argv, std::cout, std::cerr);
+    } catch (...) {
+        // Only the error stream itself can get here.
+        std::fputs("merovil-cli: unexpected error\n", stderr);
+        return 1;
+    }
 }

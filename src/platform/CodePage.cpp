@@ -1,66 +1,62 @@
 #include "platform/CodePage.h"
 
-#include <cerrno>
-#include <iconv.h>
-#include <stdexcept>
+#include <array>
+#include <cstdint>
 
 namespace
 {
-// An iconv descriptor opened once per thread and direction, and reused: opening
-// one costs far more than converting a short text.
-class CConverter final
+// Windows-1250 bytes 80..FF as Unicode code points; 0 where the code page
+// has no character (81, 83, 88, 90, 98). A table of our own rather than the
+// C library's iconv: it cannot fail to open (iconv's code-page modules may be
+// missing), needs no locale and converts a byte with one look-up.
+constexpr std::array<std::uint16_t, 128> kHighBytes { {
+    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x0000, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 88
+    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
+} };
+
+// A code point of the table (80..FFFF) as two or three UTF-8 bytes.
+void AppendUtf8(std::string& out, std::uint32_t nCode)
 {
-public:
-    CConverter(const char* pszTo, const char* pszFrom)
-        : m_cd(iconv_open(pszTo, pszFrom))
-        , m_bFromUtf8(std::string_view(pszFrom) == "UTF-8")
-    {
-        if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert ") + pszFrom + " to " + pszTo);
+    if (nCode < 0x800) {
+        out += static_cast<char>(0xC0 | (nCode >> 6));
+        out += static_cast<char>(0x80 | (nCode & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (nCode >> 12));
+        out += static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (nCode & 0x3F));
     }
-    ~CConverter() { iconv_close(m_cd); }
-    CConverter(const CConverter&) = delete;
-    CConverter& operator=(const CConverter&) = delete;
-
-    std::string Convert(std::string_view input, std::string_view replacement)
-    {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
-        std::string out;
-        out.reserve(input.size() * 2);
-        char* pIn = const_cast<char*>(input.data());
-        std::size_t nInLeft = input.size();
-        char buffer[4096];
-        while (nInLeft > 0) {
-            char* pOut = buffer;
-            std::size_t nOutLeft = sizeof buffer;
-            const std::size_t r = iconv(m_cd, &pIn, &nInLeft, &pOut, &nOutLeft);
-            out.append(buffer, static_cast<std::size_t>(pOut - buffer));
-            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                // An unconvertible or truncated sequence: replace one character, go on.
-                out.append(replacement);
-                ++pIn;
-                --nInLeft;
-                // Skip the UTF-8 continuation bytes of the same bad character.
-                while (m_bFromUtf8 && nInLeft > 0 && (static_cast<unsigned char>(*pIn) & 0xC0) == 0x80) {
-                    ++pIn;
-                    --nInLeft;
-                }
-            }
-        }
-        return out;
-    }
-
-private:
-    iconv_t m_cd;
-    bool m_bFromUtf8;
-};
+}
 } // namespace
 
 namespace CodePage
 {
 std::string Cp1250ToUtf8(std::string_view bytes)
 {
-    thread_local CConverter s_converter("UTF-8", "WINDOWS-1250");
-    return s_converter.Convert(bytes, "\xEF\xBF\xBD");
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (const char c : bytes) {
+        const unsigned char cByte = static_cast<unsigned char>(c);
+        if (cByte < 0x80)
+            out += c;
+        else if (const std::uint16_t nCode = kHighBytes[cByte - 0x80u]; nCode != 0)
+            AppendUtf8(out, nCode);
+        else
+            out += "\xEF\xBF\xBD";
+    }
+    return out;
 }
 }

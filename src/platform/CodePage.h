@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The data files' Windows-1250 bytes as UTF-8, through the C library's iconv.
-// A byte that has no character in Windows-1250 becomes U+FFFD.
+// The data files' Windows-1250 bytes as UTF-8. It never fails: a byte that
+// has no character in Windows-1250 becomes U+FFFD.
 namespace CodePage
 {
 std::string Cp1250ToUtf8(std::string_view bytes);

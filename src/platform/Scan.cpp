@@ -1,96 +1,55 @@
 #include "platform/Scan.h"
 
-#include <charconv>
 #include <climits>
-#include <cmath>
-#include <system_error>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 namespace
 {
-int DigitValue(char c)
+// The "C" locale as an object of its own: the conversions below never see
+// the process's locale, which the window sets from the environment (a Polish
+// one writes 2,5). glibc hands out a static object for "C", so this cannot
+// fail there; elsewhere a failure leaves every scan reading nothing.
+locale_t CLocale()
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
+    static const locale_t s_locale = newlocale(LC_ALL_MASK, "C", locale_t {});
+    return s_locale;
 }
 
-std::size_t SkipSpace(std::string_view text)
+// The C functions want a terminated string. A number, "nan(...)" included,
+// is made of these characters only, so copying up to the first other one
+// keeps the copy short on a long line without changing what is read.
+bool CanBePartOfNumber(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+'
+        || c == '-' || c == '_' || c == '(' || c == ')';
+}
+
+std::string NumberPrefix(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && Scan::IsSpace(text[i]))
         ++i;
-    return i;
-}
-
-// Digits of nBase from position i; saturating magnitude. Returns the end.
-std::size_t ReadDigits(std::string_view text, std::size_t i, int nBase, long long& nMagnitude)
-{
-    nMagnitude = 0;
-    while (i < text.size() && DigitValue(text[i]) < nBase) {
-        if (nMagnitude <= LLONG_MAX / 64)
-            nMagnitude = nMagnitude * nBase + DigitValue(text[i]);
+    while (i < text.size() && CanBePartOfNumber(text[i]))
         ++i;
-    }
-    return i;
+    return std::string(text.substr(0, i));
 }
 
-int Saturate(bool bNegative, long long nMagnitude)
+std::size_t ScanInteger(std::string_view text, int& nValue, int nBase)
 {
-    const long long n = bNegative ? -nMagnitude : nMagnitude;
-    if (n > INT_MAX)
-        return INT_MAX;
-    if (n < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(n);
-}
-
-std::size_t ScanInteger(std::string_view text, int& nValue, bool bAutoBase)
-{
-    std::size_t i = SkipSpace(text);
-    bool bNegative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        bNegative = text[i] == '-';
-        ++i;
-    }
-    int nBase = 10;
-    if (bAutoBase && i < text.size() && text[i] == '0') {
-        if (i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-            if (i + 2 < text.size() && DigitValue(text[i + 2]) < 16) {
-                i += 2;
-                nBase = 16;
-            } else {
-                // "0x" without hex digits: the scan has read the zero.
-                nValue = 0;
-                return i + 1;
-            }
-        } else {
-            nBase = 8;
-        }
-    }
-    long long nMagnitude = 0;
-    const std::size_t nEnd = ReadDigits(text, i, nBase, nMagnitude);
-    if (nEnd == i)
+    const locale_t locale = CLocale();
+    if (locale == locale_t {})
         return 0;
-    nValue = Saturate(bNegative, nMagnitude);
-    return nEnd;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view word)
-{
-    if (text.size() < word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
+    const std::string prefix = NumberPrefix(text);
+    char* pEnd = nullptr;
+    // strtol saturates at the bounds of long; the int bounds come after.
+    const long nRead = strtol_l(prefix.c_str(), &pEnd, nBase, locale);
+    const std::size_t nUsed = static_cast<std::size_t>(pEnd - prefix.c_str());
+    if (nUsed == 0)
+        return 0;
+    nValue = nRead > INT_MAX ? INT_MAX : nRead < INT_MIN ? INT_MIN : static_cast<int>(nRead);
+    return nUsed;
 }
 } // namespace
 
@@ -98,58 +57,26 @@ namespace Scan
 {
 std::size_t Int(std::string_view text, int& nValue)
 {
-    return ScanInteger(text, nValue, false);
+    return ScanInteger(text, nValue, 10);
 }
 
 std::size_t IntAuto(std::string_view text, int& nValue)
 {
-    return ScanInteger(text, nValue, true);
+    return ScanInteger(text, nValue, 0);
 }
 
 std::size_t Double(std::string_view text, double& dValue)
 {
-    std::size_t i = SkipSpace(text);
-    bool bNegative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        bNegative = text[i] == '-';
-        ++i;
-    }
-    const std::string_view rest = text.substr(i);
-    double d = 0.0;
-    std::size_t nUsed = 0;
-    if (StartsWithNoCase(rest, "infinity")) {
-        d = HUGE_VAL;
-        nUsed = 8;
-    } else if (StartsWithNoCase(rest, "inf")) {
-        d = HUGE_VAL;
-        nUsed = 3;
-    } else if (StartsWithNoCase(rest, "nan")) {
-        d = std::nan("");
-        nUsed = 3;
-    } else {
-        auto format = std::chars_format::general;
-        std::size_t nPrefix = 0;
-        if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')
-            && (DigitValue(rest[2]) < 16 || rest[2] == '.')) {
-            format = std::chars_format::hex;
-            nPrefix = 2;
-        }
-        const char* pBegin = rest.data() + nPrefix;
-        const char* pEnd = rest.data() + rest.size();
-        const auto result = std::from_chars(pBegin, pEnd, d, format);
-        if (result.ptr == pBegin)
-            return 0;
-        if (result.ec == std::errc::result_out_of_range) {
-            // The magnitude is too large or too small: what strtod answers.
-            int nExponentSign = 1;
-            for (const char* p = pBegin; p < result.ptr; ++p)
-                if ((*p == 'e' || *p == 'E' || *p == 'p' || *p == 'P') && p + 1 < result.ptr && p[1] == '-')
-                    nExponentSign = -1;
-            d = nExponentSign > 0 ? HUGE_VAL : 0.0;
-        }
-        nUsed = static_cast<std::size_t>(result.ptr - rest.data());
-    }
-    dValue = bNegative ? -d : d;
-    return i + nUsed;
+    const locale_t locale = CLocale();
+    if (locale == locale_t {})
+        return 0;
+    const std::string prefix = NumberPrefix(text);
+    char* pEnd = nullptr;
+    const double dRead = strtod_l(prefix.c_str(), &pEnd, locale);
+    const std::size_t nUsed = static_cast<std::size_t>(pEnd - prefix.c_str());
+    if (nUsed == 0)
+        return 0;
+    dValue = dRead;
+    return nUsed;
 }
 } // namespace Scan

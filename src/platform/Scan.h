@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <string_view>
 
-// The C library's formatted scan of one number, without its locale and
-// without its undefined behaviour on overflow. Each function skips leading
-// white space, reads the longest number at the start of the text and returns
-// how many characters it consumed: 0 when no number could be read (the value
-// is then left untouched). Whatever follows the number is ignored.
+// The C library's formatted scan of one number, through its own conversions
+// (strtol, strtod) in the "C" locale whatever the process's locale, and
+// without scanf's undefined behaviour on overflow. Each function skips
+// leading white space, reads the longest number at the start of the text and
+// returns how many characters it consumed: 0 when no number could be read
+// (the value is then left untouched). Whatever follows the number is ignored.
 namespace Scan
 {
 // The six ASCII white-space characters: space, tab, LF, VT, FF, CR.
@@ -24,6 +25,7 @@ std::size_t IntAuto(std::string_view text, int& nValue);
 
 // "%lf": optional sign, a decimal number with an optional exponent, a
 // hexadecimal one after "0x", or inf/infinity/nan. The decimal separator is
-// always the point. Out of range: +/-inf or a signed zero.
+// always the point. Out of range: +/-inf, or the nearest subnormal or a signed
+// zero, as strtod rounds it.
 std::size_t Double(std::string_view text, double& dValue);
 }

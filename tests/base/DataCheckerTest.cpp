@@ -75,14 +75,16 @@ TEST(DataChecker, FindsEachProblemAtItsLine)
             {
                 { "Opis.frd", 1, K::LevelOutOfRange }, // 0-12
                 { "Opis.frd", 1, K::LevelOutOfRange }, { "Opis.frd", 3, K::LevelsReversed }, // 7-3
-                { "Opis.frd", 5, K::LevelOutOfRange }, // 12-11: clamped to 10-10, which fits
-                { "Opis.frd", 5, K::LevelOutOfRange }, { "Opis.frd", 7, K::UnknownSex }, // x
+                { "Opis.frd", 5, K::LevelsReversed }, // 12-11: reversed, so not clamped to 10-10
+                { "Opis.frd", 7, K::UnknownSex }, // x
                 { "Opis.frd", 9, K::ChanceNeverPasses }, // 0
                 { "Opis.frd", 11, K::ChanceNeverPasses }, // -5
                 { "Opis.frd", 13, K::ChanceAlwaysPasses }, // 150
                 { "Opis.frd", 15, K::OctalChance }, // 010 is 8
                 { "Opis.frd", 17, K::OctalChance }, // 08 is 0 ...
                 { "Opis.frd", 17, K::ChanceNeverPasses }, // ... which never passes
+                { "Opis.frd", 21, K::LevelsReversed }, // 0--3: not clamped to 1-1
+                { "Opis.frd", 23, K::LevelsReversed }, // 15 with the default upper level 10
             } },
         { "check/names",
             {
@@ -126,7 +128,16 @@ TEST(DataChecker, MessagesSayWhatTheLoaderDoes)
         messages.push_back(finding.strMessage);
     EXPECT_EQ(messages[0], "lower level 0 is outside 1 to 10 and is taken as 1");
     EXPECT_EQ(messages[2], "lower level 7 is above upper level 3: the description fits no level and is never drawn");
-    EXPECT_EQ(messages[9], "chance '010' has a leading 0 and is read as an octal number: 8");
+    EXPECT_EQ(messages[3],
+        "lower level 12 is above upper level 11: the description fits no level and is never drawn"
+        " (a reversed range is not brought into 1 to 10)");
+    EXPECT_EQ(messages[8], "chance '010' has a leading 0 and is read as an octal number: 8");
+    EXPECT_EQ(messages[11],
+        "lower level 0 is above upper level -3: the description fits no level and is never drawn"
+        " (a reversed range is not brought into 1 to 10)");
+    EXPECT_EQ(messages[12],
+        "lower level 15 is above upper level 10 (the tag gives no upper level, so it stays 10): the description"
+        " fits no level and is never drawn (a reversed range is not brought into 1 to 10)");
 }
 
 TEST(DataChecker, AgreesWithTheLoaderOnTheFixtures)
@@ -155,5 +166,44 @@ TEST(DataChecker, AgreesWithTheLoaderOnTheFixtures)
             = (stats.nSurnames == 0) + (stats.nMaleNames == 0) + (stats.nFemaleNames == 0) + (stats.nDescriptions == 0);
         EXPECT_EQ(nEmptyTables, nLoaderEmpty);
         EXPECT_EQ(bLevelFinding, bEmptyLevel && stats.nDescriptions > 0);
+    }
+}
+
+TEST(DataChecker, ReversedRangesFitNoLevelWhereverTheirBoundsLie)
+{
+    // Each description alone: the levels the loader lists it on, and what
+    // the checker says of its header.
+    const struct
+    {
+        const char* pszHeader;
+        std::vector<int> levelCounts;
+        std::vector<DataFindingKind> kinds;
+    } cases[] = {
+        { "@ poziom:15-12", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { K::LevelsReversed } },
+        { "@ poziom:0--3", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { K::LevelsReversed } },
+        { "@ poziom:2147483647--2147483648", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { K::LevelsReversed } },
+        { "@ poziom:99999999999-1", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { K::LevelsReversed } },
+        { "@ poziom:7-3", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { K::LevelsReversed } },
+        { "@ poziom:11", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { K::LevelsReversed } }, // 11-10
+        { "@ poziom:12-12", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 }, { K::LevelOutOfRange, K::LevelOutOfRange } },
+        { "@ poziom:-5-0", { 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { K::LevelOutOfRange, K::LevelOutOfRange } },
+        { "@ poziom:8-99999999999", { 0, 0, 0, 0, 0, 0, 0, 1, 1, 1 }, { K::LevelOutOfRange } },
+        { "@ poziom:10-10", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszHeader);
+        CTempDataDir dir;
+        dir.WriteBase("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", std::string(c.pszHeader) + "\nOpis.\n");
+        CContactBase base;
+        ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+        ContactBaseStats stats;
+        ASSERT_TRUE(base.GetStats(stats));
+        EXPECT_EQ(std::vector<int>(stats.nLevelCount + 1, stats.nLevelCount + 11), c.levelCounts);
+
+        std::vector<DataFindingKind> kinds;
+        for (const DataFinding& finding : CDataChecker::Check(dir.Directory().c_str()).findings)
+            if (finding.nLine == 1)
+                kinds.push_back(finding.kind);
+        EXPECT_EQ(kinds, c.kinds);
     }
 }

@@ -49,3 +49,30 @@ TEST(HeaderTags, LowerCasingIsAsciiOnly)
     const HeaderTags tags = HeaderTags::Read("@ plec:\xA3");
     EXPECT_EQ(tags.cSex, '\xA3');
 }
+
+TEST(HeaderTags, OnlyARangeInOrderIsBroughtIntoOneToTen)
+{
+    struct Case
+    {
+        const char* pszHeader;
+        int nFrom;
+        int nTo;
+    };
+    const Case cases[] = {
+        { "@", 1, 10 },
+        { "@ poziom:3-6", 3, 6 },
+        { "@ poziom:0-12", 1, 10 },
+        { "@ poziom:12-12", 10, 10 },
+        { "@ poziom:-4-0", 1, 1 },
+        { "@ poziom:7-3", 7, 3 }, // reversed in 1..10: fits no level
+        { "@ poziom:15-12", 15, 12 }, // not 10-10
+        { "@ poziom:0--3", 0, -3 }, // not 1-1
+        { "@ poziom:11", 11, 10 }, // the upper level stays 10
+        { "@ poziom:99999999999-1", INT_MAX, 1 },
+    };
+    for (const Case& c : cases) {
+        const HeaderTags::LevelRange levels = HeaderTags::Read(c.pszHeader).EffectiveLevels();
+        EXPECT_EQ(levels.nFrom, c.nFrom) << c.pszHeader;
+        EXPECT_EQ(levels.nTo, c.nTo) << c.pszHeader;
+    }
+}

@@ -12,9 +12,14 @@ TEST(CheckCommand, PrintsFindingsAndSummaryAndExitStatus)
     const std::string strValues = DataDir("check/values");
     const CliRun values = RunCli({ "check", "--data", strValues });
     EXPECT_EQ(values.nExit, 1);
-    EXPECT_EQ(CountLines(values.strOut), 13);
+    EXPECT_EQ(CountLines(values.strOut), 14);
     EXPECT_TRUE(values.strOut.starts_with(strValues + "/Opis.frd:1: lower level 0 is outside 1 to 10"));
-    EXPECT_TRUE(values.strOut.ends_with("\nchecked 3 files: 12 findings\n"));
+    // A reversed range is not clamped into one that fits, and check says so.
+    EXPECT_NE(values.strOut.find(strValues
+                  + "/Opis.frd:21: lower level 0 is above upper level -3: the description fits no level and is never"
+                    " drawn (a reversed range is not brought into 1 to 10)\n"),
+        std::string::npos);
+    EXPECT_TRUE(values.strOut.ends_with("\nchecked 3 files: 13 findings\n"));
 
     // Quoted Windows-1250 data comes out in UTF-8; a file-wide finding has no line number.
     const std::string strTags = DataDir("check/tags");
@@ -27,13 +32,13 @@ TEST(CheckCommand, PrintsFindingsAndSummaryAndExitStatus)
     EXPECT_TRUE(empty.strOut.starts_with(DataDir("check/empty") + "/Nazw.frd: no surnames"));
 }
 
-TEST(CheckCommand, UnreadableFileExitsWithTwoAndChecksTheOthers)
+TEST(CheckCommand, UnreadableFileExitsWithOneAndChecksTheOthers)
 {
     CTempDataDir dir;
     dir.Write("Nazw.frd", "Nowak\nNowak\n");
     dir.Write("Opis.frd", "@\nOpis.\n");
     const CliRun run = RunCli({ "check", "--data", dir.Path().string() });
-    EXPECT_EQ(run.nExit, 2);
+    EXPECT_EQ(run.nExit, 1); // like every command that cannot read its data; 2 is for the command line
     EXPECT_EQ(run.strErr, "merovil-cli: cannot read " + dir.Directory() + "Imiona.frd: No such file or directory\n");
     EXPECT_EQ(run.strOut,
         dir.Directory()

@@ -19,19 +19,26 @@ struct CliRun
     std::string strErr;
 };
 
-inline CliRun RunCli(std::initializer_list<std::string> args)
+// Runs merovil-cli with its standard output going to out.
+inline CliRun RunCliTo(std::ostream& out, const std::vector<std::string>& args)
 {
     std::vector<std::string> words { "merovil-cli" };
     words.insert(words.end(), args.begin(), args.end());
     std::vector<const char*> argv;
     for (const std::string& word : words)
         argv.push_back(word.c_str());
-    std::ostringstream out;
     std::ostringstream err;
     CliRun run;
     run.nExit = CCommandLine::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    run.strOut = out.str();
     run.strErr = err.str();
+    return run;
+}
+
+inline CliRun RunCli(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    CliRun run = RunCliTo(out, args);
+    run.strOut = out.str();
     return run;
 }
 

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <streambuf>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 // The report that Generate appends to an empty string for the given seed.
@@ -77,13 +82,18 @@ TEST(CommandLine, GenerateWithASeedIsTheGeneratorsReport)
     EXPECT_EQ(text.strOut, utf8.strOut);
 }
 
-TEST(CommandLine, GenerateKeepsTheShortageNote)
+TEST(CommandLine, GenerateKeepsTheShortageNoteAndSaysItOnStderr)
 {
     const CliRun run
         = RunCli({ "generate", "--data", DataDir("worked"), "--seed", "1", "--count", "5", "--encoding", "cp1250" });
     EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(run.strOut, ReferenceReport(DataDir("worked"), 1, 5));
     EXPECT_TRUE(run.strOut.ends_with("\r\n\r\nZABRAK\xA3O OPIS\xD3W!!!"));
+    EXPECT_EQ(run.strErr, "merovil-cli: only 2 of 5 contacts could be made\n");
+
+    const CliRun enough = RunCli({ "generate", "--data", DataDir("worked"), "--seed", "1", "--count", "2" });
+    EXPECT_EQ(enough.nExit, 0);
+    EXPECT_EQ(enough.strErr, "");
 }
 
 TEST(CommandLine, CurvePrintsTenLines)
@@ -106,6 +116,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheOption)
         const char* pszNamed;
     } cases[] = {
         { { "generate", "--count", "abc" }, "--count" },
+        { { "generate", "--count", "+-5" }, "--count" },
         { { "generate", "--count", "1.5" }, "--count" },
         { { "generate", "--count", "99999999999" }, "--count" },
         { { "generate", "--seed", "4294967296" }, "--seed" },
@@ -141,4 +152,239 @@ TEST(CommandLine, CountAtTheIntLimitEndsWithEveryDescription)
     const CliRun run = RunCli({ "generate", "--data", DataDir("export"), "--count", "2147483647", "--format", "csv" });
     EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(CountLines(run.strOut), 11);
+}
+
+namespace
+{
+// A standard output that takes nothing, as /dev/full or a closed one.
+class CFullBuffer final : public std::streambuf
+{
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    int sync() override { return -1; }
+};
+} // namespace
+
+// One contract for every command: 0 success, 1 unreadable data or unwritable
+// output, 2 a wrong command line.
+TEST(CommandLine, UnwritableStandardOutputExitsWithOne)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        { "stats", "--data", DataDir("worked") },
+        { "check", "--data", DataDir("check/clean") },
+        { "curve", "1,10,2" },
+        { "generate", "--data", DataDir("worked"), "--seed", "1", "--count", "2" },
+        { "generate", "--data", DataDir("worked"), "--seed", "1", "--format", "json", "--output", "-" },
+        { "--help" },
+        { "generate", "--help" },
+        { "--version" },
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+        {
+            CFullBuffer full;
+            std::ostream out(&full);
+            const CliRun run = RunCliTo(out, args);
+            EXPECT_EQ(run.nExit, 1);
+            EXPECT_EQ(run.strErr, "merovil-cli: cannot write the standard output\n");
+        }
+        {
+            // A stream that throws on failure ends the same way, not as an exception.
+            CFullBuffer full;
+            std::ostream out(&full);
+            out.exceptions(std::ios_base::badbit);
+            CliRun run;
+            EXPECT_NO_THROW(run = RunCliTo(out, args));
+            EXPECT_EQ(run.nExit, 1);
+            EXPECT_EQ(run.strErr, "merovil-cli: cannot write the standard output\n");
+        }
+    }
+}
+
+TEST(CommandLine, VersionAndDataBeforeOrAfterTheCommand)
+{
+    for (const std::vector<std::string>& args :
+        std::vector<std::vector<std::string>> { { "--version" }, { "stats", "--version" }, { "curve", "--version" } }) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.nExit, 0) << args[0];
+        EXPECT_EQ(run.strOut, "merovil-cli " MEROVIL_VERSION "\n") << args[0];
+    }
+
+    const std::string strWorked = DataDir("worked");
+    const std::string strMissing = DataDir("no-such-directory");
+    const std::string strStats = "Opis\xC3\xB3w: 2\nOpis\xC3\xB3w M: 1\nOpis\xC3\xB3w K: 2\nImion M: 2\nImion K: 2\n"
+                                 "Nazwisk: 3\n1 1 2 2 2 2 1 1 1 1\n";
+    const std::string strReport = CodePage::Cp1250ToUtf8(ReferenceReport(strWorked, 4, 2));
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string strOut;
+    } cases[] = {
+        { { "--data", strWorked, "stats" }, strStats },
+        { { "stats", "--data", strWorked }, strStats },
+        { { "--data=" + strMissing, "stats", "--data=" + strWorked }, strStats }, // the command's own wins
+        { { "--data", strWorked, "generate", "--seed", "4", "--count", "2" }, strReport },
+        { { "generate", "--seed", "4", "--data", strWorked, "--count", "2" }, strReport },
+        { { "--data", DataDir("check/clean"), "check" }, "checked 3 files: no findings\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.nExit, 0);
+        EXPECT_EQ(run.strErr, "");
+        EXPECT_EQ(run.strOut, c.strOut);
+    }
+}
+
+TEST(CommandLine, ValuesAsAUserTypesThem)
+{
+    const std::string strDir = DataDir("export");
+    const std::string strCp1250 = ReferenceReport(strDir, 7, 3);
+    const std::string strUtf8 = CodePage::Cp1250ToUtf8(strCp1250);
+    const struct
+    {
+        std::vector<std::string> args;
+        const std::string& strOut;
+    } cases[] = {
+        { { "--encoding", "UTF-8" }, strUtf8 }, { { "--encoding", "utf8" }, strUtf8 },
+        { { "--encoding", "Utf8" }, strUtf8 }, { { "--encoding", "CP1250" }, strCp1250 },
+        { { "--encoding", "windows-1250" }, strCp1250 }, { { "--encoding", "WINDOWS-1250" }, strCp1250 },
+        { { "--format", "TEXT", "--encoding", "cp1250" }, strCp1250 },
+        { { "--output", "-" }, strUtf8 }, // "-" is the standard output
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = { "generate", "--data", strDir, "--seed", "7", "--count", "3" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.nExit, 0);
+        EXPECT_EQ(run.strErr, "");
+        EXPECT_EQ(run.strOut, c.strOut);
+    }
+    const CliRun json = RunCli({ "generate", "--data", strDir, "--seed", "7", "--count", "3", "--format", "JSON" });
+    EXPECT_EQ(json.nExit, 0);
+    EXPECT_TRUE(json.strOut.starts_with("[\n")) << json.strOut;
+}
+
+TEST(CommandLine, MessagesSayWhatIsWrong)
+{
+    CTempDataDir dir;
+    const std::string strFolder = dir.Path().string();
+    const struct
+    {
+        std::vector<std::string> args;
+        int nExit;
+        std::string strErr;
+    } cases[] = {
+        { { "--count", "99999999999" }, 2, "merovil-cli: --count: '99999999999' is too large (at most 2147483647)\n" },
+        { { "--count", "-99999999999" }, 2,
+            "merovil-cli: --count: '-99999999999' is too small (at least -2147483648)\n" },
+        { { "--count", "1e3" }, 2, "merovil-cli: --count: '1e3' is not an integer\n" },
+        { { "--encoding", "latin2" }, 2, "merovil-cli: --encoding: 'latin2' is neither utf-8 nor cp1250\n" },
+        { { "--output", strFolder + "/" }, 1, "merovil-cli: cannot write " + strFolder + "/: Is a directory\n" },
+        { { "--output", strFolder + "/new/" }, 1,
+            "merovil-cli: cannot write " + strFolder + "/new/: Is a directory\n" },
+        { { "--output", strFolder }, 1, "merovil-cli: cannot write " + strFolder + ": Is a directory\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = { "generate", "--data", DataDir("worked") };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.nExit, c.nExit);
+        EXPECT_EQ(run.strOut, "");
+        EXPECT_EQ(run.strErr, c.strErr);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(CommandLine, HelpNamesWhatToTypeAndTheExitStatus)
+{
+    const char* const pszExitStatus = "Exit status:\n"
+                                      "  0  success\n"
+                                      "  1  the data cannot be read or the output cannot be written;\n"
+                                      "     for check also: the data has findings\n"
+                                      "  2  the command line is wrong\n";
+    const struct
+    {
+        std::vector<std::string> args;
+        std::vector<const char*> placeholders;
+    } cases[] = {
+        { { "--help" }, { "--data DIR", "--version" } },
+        { { "generate", "--help" },
+            { "--data DIR", "--count N", "--seed N", "--special START,END,NONLINEARITY",
+                "--reliability START,END,NONLINEARITY", "--encoding ENCODING", "--output FILE" } },
+        { { "stats", "--help" }, { "--data DIR" } },
+        { { "check", "--help" }, { "--data DIR" } },
+        { { "curve", "--help" }, { "START,END,NONLINEARITY" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.nExit, 0);
+        for (const char* pszPlaceholder : c.placeholders)
+            EXPECT_NE(run.strOut.find(pszPlaceholder), std::string::npos) << pszPlaceholder;
+        EXPECT_TRUE(run.strOut.ends_with(pszExitStatus)) << run.strOut;
+    }
+}
+
+TEST(CommandLine, CurveReadsNumbersAsStrtodDoes)
+{
+    // 1e-401 is 0, not +inf: all samples on level 1. 1e395 is +inf, not 0:
+    // all but the one at 0 on level 10.
+    const std::string zeros(400, '0');
+    const struct
+    {
+        std::string strCurve;
+        const char* pszFirst;
+        const char* pszLast;
+    } cases[] = {
+        { "1,0." + zeros + "1,0", " 1 1000", "10    0" },
+        { "1,1" + zeros + "e-5,0", " 1    1", "10  999" },
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli({ "curve", c.strCurve });
+        EXPECT_EQ(run.nExit, 0);
+        EXPECT_TRUE(run.strOut.starts_with(std::string(c.pszFirst) + " ")) << run.strOut;
+        EXPECT_NE(run.strOut.find(std::string("\n") + c.pszLast + " "), std::string::npos) << run.strOut;
+    }
+}
+
+TEST(CommandLine, OutputFileKeepsWhatThePathIs)
+{
+    CTempDataDir dir;
+    const std::string strReport = CodePage::Cp1250ToUtf8(ReferenceReport(DataDir("worked"), 4, 2));
+    const auto generate = [](const std::filesystem::path& path) {
+        return RunCli(
+            { "generate", "--data", DataDir("worked"), "--seed", "4", "--count", "2", "--output", path.string() });
+    };
+
+    // A private file stays private.
+    dir.Write("private.txt", "old");
+    std::filesystem::permissions(
+        dir.Path() / "private.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(generate(dir.Path() / "private.txt").nExit, 0);
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "private.txt"), strReport);
+    EXPECT_EQ(std::filesystem::status(dir.Path() / "private.txt").permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A link stays a link; the file it names gets the report.
+    dir.Write("target.txt", "old");
+    std::filesystem::create_symlink("target.txt", dir.Path() / "link.txt");
+    EXPECT_EQ(generate(dir.Path() / "link.txt").nExit, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.txt"));
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "target.txt"), strReport);
+
+    // A FIFO is written to, as by a shell's redirection, and stays a FIFO.
+    const std::filesystem::path fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int nReader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC); // a reader that never blocks
+    ASSERT_GE(nReader, 0);
+    EXPECT_EQ(generate(fifo).nExit, 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    std::string strRead(strReport.size() + 10, '\0');
+    const ssize_t nRead = ::read(nReader, strRead.data(), strRead.size());
+    ::close(nReader);
+    strRead.resize(static_cast<std::size_t>(std::max<ssize_t>(nRead, 0)));
+    EXPECT_EQ(strRead, strReport);
 }

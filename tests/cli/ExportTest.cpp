@@ -155,7 +155,7 @@ TEST(Export, EveryFormatCarriesTheSameContacts)
     const CliRun markdown
         = RunCli({ "generate", "--data", strDir, "--seed", "11", "--count", "12", "--format", "markdown" });
     EXPECT_EQ(markdown.nExit, 0);
-    EXPECT_EQ(markdown.strErr, "");
+    EXPECT_EQ(markdown.strErr, "merovil-cli: only 10 of 12 contacts could be made\n");
     std::vector<Row> fromMarkdown = RowsFromMarkdown(markdown.strOut);
     std::vector<Row> expectedMarkdown = expected;
     for (std::size_t i = 0; i < expectedMarkdown.size(); ++i) {

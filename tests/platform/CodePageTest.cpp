@@ -1,0 +1,48 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <string>
+
+namespace
+{
+// The C library's own idea of one Windows-1250 byte in UTF-8, empty when it
+// has none: an independent table to compare ours with.
+std::string IconvCp1250ToUtf8(char cByte)
+{
+    const iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return "no iconv";
+    char in[1] = { cByte };
+    char out[8] = {};
+    char* pIn = in;
+    char* pOut = out;
+    std::size_t nIn = 1;
+    std::size_t nOut = sizeof out;
+    const std::size_t r = iconv(cd, &pIn, &nIn, &pOut, &nOut);
+    iconv_close(cd);
+    return r == static_cast<std::size_t>(-1) ? std::string() : std::string(out, sizeof out - nOut);
+}
+} // namespace
+
+TEST(CodePage, EveryByteAsTheCLibraryConvertsIt)
+{
+    const std::string strUndefined = "\xEF\xBF\xBD";
+    for (int n = 0; n < 256; ++n) {
+        const char c = static_cast<char>(n);
+        const std::string strExpected = IconvCp1250ToUtf8(c);
+        if (strExpected == "no iconv")
+            GTEST_SKIP() << "iconv has no Windows-1250";
+        EXPECT_EQ(CodePage::Cp1250ToUtf8(std::string(1, c)), strExpected.empty() ? strUndefined : strExpected)
+            << "byte " << n;
+    }
+}
+
+TEST(CodePage, PolishText)
+{
+    const std::string strCp1250 = "Za\xBF\xF3\xB3\xE6 g\xEAsi\xB9 ja\x9F\xF1 \xAF\xD3\xA3\xC6 \x8C\x8F\xA5\xCA \x80";
+    EXPECT_EQ(CodePage::Cp1250ToUtf8(strCp1250), "Zażółć gęsią jaźń ŻÓŁĆ ŚŹĄĘ €");
+    EXPECT_EQ(CodePage::Cp1250ToUtf8(std::string("a\0b\x81", 4)), std::string("a\0b\xEF\xBF\xBD", 6));
+}
