@@ -121,6 +121,14 @@ CContactGenDlg::CContactGenDlg(QWidget* pParent)
     const QRect rcClient = DialogUnits::ToPixels(0, 0, 414, 252);
     setFixedSize(rcClient.size());
     CreateControls();
+
+    // The frames lie under every control, each over the frames made before
+    // it: the options frame's top line crosses the captions of the frames
+    // that overlap it, and those captions hide it.
+    const QList<CGroupBox*> groups = findChildren<CGroupBox*>(Qt::FindDirectChildrenOnly);
+    for (auto it = groups.crbegin(); it != groups.crend(); ++it)
+        (*it)->lower();
+    DialogUnits::FitDialogFont(this);
 }
 
 CContactGenDlg::~CContactGenDlg() = default;
@@ -184,14 +192,6 @@ void CContactGenDlg::CreateControls()
     MakeLabel(this, "Wartość końcowa:", 300, 151, 60, 8);
     MakeLabel(this, "Nieliniowość:", 300, 164, 42, 8);
     m_btnAbout = Place(new QPushButton(this), 6, 48, 13, 12, 1045, "btnAbout");
-
-    // The frames lie under every control, each over the frames made before
-    // it: the options frame's top line crosses the captions of the frames
-    // that overlap it, and those captions hide it.
-    const QList<CGroupBox*> groups = findChildren<CGroupBox*>(Qt::FindDirectChildrenOnly);
-    for (auto it = groups.crbegin(); it != groups.crend(); ++it)
-        (*it)->lower();
-    DialogUnits::FitDialogFont(this);
 
     Notify(m_btnGenerate, &QPushButton::clicked, &CContactGenDlg::OnGenerate);
     Notify(m_comboMode, &QComboBox::currentIndexChanged, &CContactGenDlg::OnModeChange);
