@@ -25,6 +25,7 @@ CStaticText::CStaticText(QWidget* pParent)
 void CStaticText::SetShrinkToFit(bool bShrinkToFit)
 {
     m_bShrinkToFit = bShrinkToFit;
+    m_drawing.reset();
     update();
 }
 
@@ -63,17 +64,20 @@ bool CStaticText::Fits(const QFont& font) const
 
 QFont CStaticText::DrawingFont() const
 {
-    QFont font = this->font();
-    if (!m_bShrinkToFit || text().isEmpty() || Fits(font))
-        return font;
-    const int nSize = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    for (int nSmaller = nSize - 1; nSmaller > kSmallestPixelSize; --nSmaller) {
-        font.setPixelSize(nSmaller);
-        if (Fits(font))
-            return font;
+    if (m_drawing && m_drawing->strText == text() && m_drawing->size == size() && m_drawing->fontControl == font()
+        && m_drawing->bWordWrap == wordWrap())
+        return m_drawing->font;
+    m_drawing = Drawing { text(), size(), font(), wordWrap(), font() };
+    QFont& drawing = m_drawing->font;
+    if (!m_bShrinkToFit || text().isEmpty() || Fits(drawing))
+        return drawing;
+    const int nSize = drawing.pixelSize() > 0 ? drawing.pixelSize() : QFontInfo(drawing).pixelSize();
+    for (int nSmaller = nSize - 1; nSmaller >= kSmallestPixelSize; --nSmaller) {
+        drawing.setPixelSize(nSmaller);
+        if (Fits(drawing))
+            break;
     }
-    font.setPixelSize(std::min(nSize, kSmallestPixelSize));
-    return font;
+    return drawing;
 }
 
 int CStaticText::heightForWidth(int nWidth) const

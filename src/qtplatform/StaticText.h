@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QLabel>
 #include <QSize>
+#include <QString>
+
+#include <optional>
 
 class QPainter;
 
@@ -42,4 +45,14 @@ private:
     bool Fits(const QFont& font) const;
 
     bool m_bShrinkToFit = false;
+    // The drawing font is worked out again only when what it depends on changes.
+    struct Drawing
+    {
+        QString strText;
+        QSize size;
+        QFont fontControl;
+        bool bWordWrap = false;
+        QFont font;
+    };
+    mutable std::optional<Drawing> m_drawing;
 };
