@@ -23,10 +23,12 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 // 8 points at 96 dpi.
 constexpr int kEmPixels = 11;
+// A fallback face goes no smaller than this.
+constexpr int kSmallestEmPixels = 7;
 
 // The alphabet whose average advance gives the horizontal base unit, and its
-// advance in the dialog font's Tahoma: 6-pixel base units. A fallback face
-// is narrowed to this.
+// advance in the dialog font's Tahoma (11 pixels, 98 % spacing), which makes
+// base units of 6 pixels. A fallback face is narrowed to this.
 const QString kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 constexpr int kAlphabetWidth = 307;
 
@@ -73,7 +75,7 @@ QFont FallbackFont(const QString& strFamily)
     // The largest size, up to Tahoma's, whose lines fit the 13 pixels of the
     // vertical base unit, as Tahoma's do.
     int nSize = kEmPixels;
-    for (; nSize > 6; --nSize) {
+    for (; nSize > kSmallestEmPixels; --nSize) {
         font.setPixelSize(nSize);
         if (DialogUnits::LineSpacing(font) <= DialogUnits::kBaseUnitY)
             break;
