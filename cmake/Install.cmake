@@ -1,6 +1,6 @@
 # cmake --install: the two programs, the shipped contact base with the manual
 # in share/merovil, manual pages, bash completion and, with the window, its
-# icons, desktop entry and AppStream description. The programs find
+# icons, desktop entry, AppStream description and the dialogs' font. The programs find
 # share/merovil/Dane beside their own bin/ when nothing nearer holds a contact
 # base, so the installed tree works from any folder.
 include(GNUInstallDirs)
@@ -60,6 +60,19 @@ if(TARGET merovil)
 
   install(FILES "${PROJECT_SOURCE_DIR}/res/${MEROVIL_APP_ID}.metainfo.xml"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+
+  # The dialogs are laid out for Tahoma. Where the build machine has Wine's
+  # copy, it goes beside the program with its licence (LGPL-2.1+), so that a
+  # desktop with neither Tahoma nor Wine shows them in it too: the program
+  # looks in ../share/merovil/fonts from its own folder.
+  set(MEROVIL_TAHOMA_FONT "/usr/share/wine/fonts/tahoma.ttf"
+      CACHE FILEPATH "Tahoma installed beside the program, when the file exists")
+  set(MEROVIL_TAHOMA_LICENSE "/usr/share/doc/fonts-wine/copyright"
+      CACHE FILEPATH "The licence installed with that Tahoma")
+  if(EXISTS "${MEROVIL_TAHOMA_FONT}" AND EXISTS "${MEROVIL_TAHOMA_LICENSE}")
+    install(FILES "${MEROVIL_TAHOMA_FONT}" DESTINATION "${MEROVIL_SHARE_DIR}/fonts")
+    install(FILES "${MEROVIL_TAHOMA_LICENSE}" DESTINATION "${MEROVIL_SHARE_DIR}/fonts" RENAME "tahoma-copyright")
+  endif()
 
   # Written at install time: "cmake --install --prefix" may move the tree
   # after configuring, and Exec= must name where the program really is.

@@ -2,6 +2,7 @@
 
 #include "qtplatform/DialogFont.h"
 #include "qtplatform/DialogUnits.h"
+#include "qtplatform/StaticText.h"
 #include "res/Credits.h"
 #include "res/Resources.h"
 
@@ -22,9 +23,10 @@ constexpr int kClientWidth = 272;
 constexpr int kClientHeight = 103;
 constexpr int kMargin = 7;
 
-QLabel* AddStatic(QWidget* pParent, const char* pszName, const QString& strText, int x, int y, int cx, int cy)
+template <typename Label = QLabel>
+Label* AddStatic(QWidget* pParent, const char* pszName, const QString& strText, int x, int y, int cx, int cy)
 {
-    auto* pLabel = new QLabel(pParent);
+    auto* pLabel = new Label(pParent);
     pLabel->setObjectName(QString::fromLatin1(pszName));
     pLabel->setTextFormat(Qt::PlainText);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -87,7 +89,8 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     AddStatic(this, "labelAuthor", QString::fromUtf8("Autor programu:"), 37, 17, 54, 8)->setBuddy(&m_linkAuthor);
     AddStatic(this, "labelCoauthor", QString::fromUtf8("Pomysł i dane:"), 37, 25, 48, 8)->setBuddy(&m_linkCoauthor);
     AddStatic(this, "labelWebsite", QString::fromUtf8("Vantablok:"), 37, 33, 54, 8)->setBuddy(&m_linkWebsite);
-    QLabel* pNote = AddStatic(this, "labelNote",
+    // Several lines, spaced by the font's own line spacing.
+    auto* pNote = AddStatic<CStaticText>(this, "labelNote",
         QString::fromUtf8("Najnowsza wersja aplikacji zawsze dostępna będzie na stronach "
                           "Vantablok. Jeśli masz jakiekolwiek spostrzeżenia czy uwagi "
                           "odnośnie programu, to napisz do mnie (Quorvin)."),
@@ -98,6 +101,7 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
         ->setBuddy(&m_linkManual);
 
     PlaceLink(m_linkManual, "linkManual", QString::fromUtf8(Credits::kManualFile), 182, 72, 30, 8);
+    DialogUnits::FitDialogFont(this);
 
     pOk->setFocus();
 }

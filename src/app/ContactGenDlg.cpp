@@ -7,9 +7,11 @@
 #include "qtplatform/DataExchange.h"
 #include "qtplatform/DialogFont.h"
 #include "qtplatform/DialogUnits.h"
+#include "qtplatform/GroupBox.h"
 #include "qtplatform/MsgBox.h"
 #include "qtplatform/ReadOnlyEdit.h"
 #include "qtplatform/SpinButton.h"
+#include "qtplatform/StaticText.h"
 #include "qtplatform/SystemMenu.h"
 #include "res/Credits.h"
 #include "res/Resources.h"
@@ -18,12 +20,12 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStringDecoder>
 
@@ -121,17 +123,9 @@ void NameIconButton(QPushButton* pButton, const QString& strName)
     pButton->setToolTip(strName);
 }
 
-QGroupBox* MakeGroup(QWidget* pParent, const char* pszTitle, int x, int y, int cx, int cy)
+CGroupBox* MakeGroup(QWidget* pParent, const char* pszTitle, int x, int y, int cx, int cy)
 {
-    auto* pGroup = Place(Decoration(new QGroupBox(QString::fromUtf8(pszTitle), pParent)), x, y, cx, cy);
-    // A plain etched frame whose line runs through the middle of the title,
-    // without a fill: the three frames of the top strip overlap.
-    pGroup->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 0px;"
-                                         " margin-top: 6px; }"
-                                         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                                         " left: 6px; padding: 0px 1px; top: 0px; }"));
-    pGroup->lower(); // the frames overlap the controls they hold
-    return pGroup;
+    return Place(Decoration(new CGroupBox(QString::fromUtf8(pszTitle), pParent)), x, y, cx, cy);
 }
 }
 
@@ -156,6 +150,14 @@ CContactGenDlg::CContactGenDlg(QWidget* pParent)
     const QRect rcClient = DialogUnits::ToPixels(0, 0, 414, 252);
     setFixedSize(rcClient.size());
     CreateControls();
+
+    // The frames lie under every control, each over the frames made before
+    // it: the options frame's top line crosses the captions of the frames
+    // that overlap it, and those captions hide it.
+    const QList<CGroupBox*> groups = findChildren<CGroupBox*>(Qt::FindDirectChildrenOnly);
+    for (auto it = groups.crbegin(); it != groups.crend(); ++it)
+        (*it)->lower();
+    DialogUnits::FitDialogFont(this);
 }
 
 CContactGenDlg::~CContactGenDlg() = default;
@@ -165,7 +167,7 @@ void CContactGenDlg::CreateControls()
     // Creation order is the tab order.
     m_comboMode = Place(new QComboBox(this), 6, 10, 108, 84, 1023, "comboMode");
     // The layout's height includes the drop-down list; the closed box is one line high.
-    m_comboMode->resize(m_comboMode->width(), DialogUnits::ToPixelsY(13));
+    m_comboMode->resize(m_comboMode->width(), DialogUnits::ToPixels(6, 10, 108, 13).height());
     m_editLevel = Place(MakeNumberEdit(this), 78, 24, 36, 12, 1027, "editLevel");
     m_editLevel->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editLevel));
@@ -203,9 +205,11 @@ void CContactGenDlg::CreateControls()
     QLabel* pLabelSpecialStart = MakeLabel(this, "Wartość początkowa:", 300, 11, 70, 8);
     QLabel* pLabelSpecialEnd = MakeLabel(this, "Wartość końcowa:", 300, 24, 60, 8);
     QLabel* pLabelSpecialNonlinearity = MakeLabel(this, "Nieliniowość:", 300, 37, 42, 8);
-    m_staticStats = Place(Decoration(new QLabel(this)), 125, 10, 53, 49, 1030, "staticStats");
-    m_staticStats->setTextFormat(Qt::PlainText);
-    m_staticStats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* pStats = Place(Decoration(new CStaticText(this)), 125, 10, 53, 49, 1030, "staticStats");
+    // Six lines fit at the dialog's size up to four-digit counts; larger
+    // counts take a smaller size rather than lose their last digits.
+    pStats->SetShrinkToFit(true);
+    m_staticStats = pStats;
     MakeGroup(this, "Informacje", 120, 0, 174, 66);
     QLabel* pLabelLevel = MakeLabel(this, "Poziom/Wartość:", 6, 26, 54, 8);
     m_chartLevels = Place(new CODStatic(this), 186, 7, 102, 56, 1034, "chartLevels");
@@ -267,6 +271,11 @@ bool CContactGenDlg::InitDialog()
 {
     if (!m_bInitialised) {
         m_bInitialised = true;
+        // In the middle of the screen before the contact base loads: a
+        // start-up error box, centred on its owner, comes up there too,
+        // though the dialog itself is never shown then.
+        if (!isVisible() && screen())
+            move(screen()->availableGeometry().center() - rect().center());
         OnInitDialog();
     }
     return !m_bEnded;

@@ -26,7 +26,10 @@ int ToPixelsY(int nDialogUnits)
 
 QRect ToPixels(int x, int y, int cx, int cy)
 {
-    // Position and size are converted each on its own, as dialog templates are.
-    return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(cx), ToPixelsY(cy));
+    // Each edge is converted on its own, so that controls that meet in dialog
+    // units meet in pixels too and a size never gains a rounding pixel.
+    QRect rect;
+    rect.setCoords(ToPixelsX(x), ToPixelsY(y), ToPixelsX(x + cx) - 1, ToPixelsY(y + cy) - 1);
+    return rect;
 }
 }

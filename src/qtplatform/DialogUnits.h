@@ -16,6 +16,7 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator);
 int ToPixelsX(int nDialogUnits);
 int ToPixelsY(int nDialogUnits);
 
-// A rectangle given as x, y, width, height in dialog units.
+// A rectangle given as x, y, width, height in dialog units: left and top
+// from x and y, right and bottom from x + width and y + height.
 QRect ToPixels(int x, int y, int cx, int cy);
 }

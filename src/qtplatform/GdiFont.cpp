@@ -1,41 +1,64 @@
 #include "qtplatform/GdiFont.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QStringList>
 
 namespace
 {
-// Tahoma is rarely installed on Linux, but the copy that Wine ships may be.
-const QString kWineFontDir = QStringLiteral("/usr/share/wine/fonts/");
+const QString kTahoma = QStringLiteral("Tahoma");
 
-void LoadBundledFaces()
+// Tahoma is rarely installed on Linux. The install may put Wine's copy beside
+// the program (share/merovil/fonts next to bin/); Wine itself keeps one too.
+QStringList TahomaFolders()
+{
+    return { QCoreApplication::applicationDirPath() + QStringLiteral("/../share/merovil/fonts/"),
+        QStringLiteral("/usr/share/wine/fonts/") };
+}
+
+void LoadTahoma()
 {
     static const bool s_bLoaded = [] {
-        for (const char* pszFile : { "tahoma.ttf", "tahomabd.ttf" }) {
-            const QString strPath = kWineFontDir + QLatin1String(pszFile);
-            if (QFile::exists(strPath))
-                QFontDatabase::addApplicationFont(strPath);
+        if (QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive))
+            return true;
+        for (const QString& strFolder : TahomaFolders()) {
+            if (!QFile::exists(strFolder + QStringLiteral("tahoma.ttf")))
+                continue;
+            for (const char* pszFile : { "tahoma.ttf", "tahomabd.ttf" }) {
+                const QString strPath = strFolder + QLatin1String(pszFile);
+                if (QFile::exists(strPath))
+                    QFontDatabase::addApplicationFont(strPath);
+            }
+            return true;
         }
-        return true;
+        return false;
     }();
     (void)s_bLoaded;
 }
-
 }
 
 QString CGdiFont::ResolveFamily(const QString& strFace)
 {
-    LoadBundledFaces();
-    const QStringList families = QFontDatabase::families();
-    if (families.contains(strFace, Qt::CaseInsensitive))
+    if (strFace.compare(kTahoma, Qt::CaseInsensitive) == 0)
+        LoadTahoma();
+    if (QFontDatabase::families().contains(strFace, Qt::CaseInsensitive))
         return strFace;
-    const QString strFallback = QStringLiteral("DejaVu Sans");
-    if (families.contains(strFallback))
-        return strFallback;
-    return QFont().defaultFamily();
+    return FallbackFamily();
+}
+
+QString CGdiFont::FallbackFamily()
+{
+    const QString strDejaVu = QStringLiteral("DejaVu Sans");
+    if (QFontDatabase::families().contains(strDejaVu))
+        return strDejaVu;
+    // Whatever the desktop's font configuration calls sans-serif.
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    return QFontInfo(font).family();
 }
 
 namespace

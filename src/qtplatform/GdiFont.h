@@ -19,9 +19,13 @@ public:
 
     bool IsValid() const { return m_bValid; }
 
-    // The installed family for a face name: the face itself (Wine's copy of
-    // Tahoma counts when it is there), else DejaVu Sans, else Qt's default.
+    // The installed family for a face name: the face itself, else the
+    // fallback. For Tahoma a copy installed beside the program or Wine's copy
+    // counts as installed.
     static QString ResolveFamily(const QString& strFace);
+    // The sans-serif face that stands in for a missing one: DejaVu Sans,
+    // else what the font configuration calls sans-serif.
+    static QString FallbackFamily();
     const QFont& GetFont() const { return m_font; }
 
 private:

@@ -1,6 +1,8 @@
 #include "about/AboutDlg.h"
 #include "about/StaticLink.h"
+#include "qtplatform/DialogFont.h"
 #include "res/Credits.h"
+#include "support/DialogChecks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -8,12 +10,14 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +25,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <cstdlib>
 #include <memory>
 
 // The links' opener is a script that writes each target it gets into a log
@@ -45,8 +50,10 @@ private slots:
     void VisitedLinkRepaintsPurple();
     void ReopenedBoxIsBlue();
     void HandCursorOverWholeRectangle();
-    void ControlGeometry_data();
     void ControlGeometry();
+    void TextsFit_data();
+    void TextsFit();
+    void NoteLinesDoNotTouch();
     void LongLinksStayWhole();
     void EscapeAndOkClose();
     void OpenersAnswerDecidesTheColour_data();
@@ -323,33 +330,69 @@ void TestAboutDlg::HandCursorOverWholeRectangle()
     QCOMPARE(Opened().size(), 1);
 }
 
-void TestAboutDlg::ControlGeometry_data()
-{
-    // Pixel rectangles worked out by hand from the dialog-unit layout
-    // (x * 6 / 4, y * 13 / 8, halves away from zero).
-    QTest::addColumn<QString>("strName");
-    QTest::addColumn<QRect>("rect");
-    QTest::newRow("icon") << QStringLiteral("iconApp") << QRect(15, 31, 32, 32);
-    QTest::newRow("title") << QStringLiteral("labelTitle") << QRect(56, 8, 227, 13);
-    QTest::newRow("ok") << QStringLiteral("buttonOk") << QRect(162, 138, 83, 23);
-    QTest::newRow("co-author") << QStringLiteral("linkCoauthor") << QRect(140, 41, 258, 13);
-    QTest::newRow("manual link") << QStringLiteral("linkManual") << QRect(273, 117, 45, 13);
-    QTest::newRow("pomysl") << QStringLiteral("labelCoauthor") << QRect(56, 41, 72, 13);
-    QTest::newRow("note") << QStringLiteral("labelNote") << QRect(11, 73, 387, 42);
-    QTest::newRow("manual text") << QStringLiteral("labelManual") << QRect(11, 117, 260, 13);
-}
-
 void TestAboutDlg::ControlGeometry()
 {
-    QFETCH(QString, strName);
-    QFETCH(QRect, rect);
+    // Pixel rectangles worked out by hand from the dialog-unit layout: each
+    // edge on its own, x * 6 / 4 and y * 13 / 8 with halves away from zero.
+    // The icon takes the size of its picture.
+    const QStringList expected = DialogChecks::SortedRects({
+        QStringLiteral("iconApp 15,31 32x32"), // 10, 19
+        QStringLiteral("labelTitle 56,8 226x13"), // 37, 5, 151, 8
+        QStringLiteral("buttonOk 162,138 83x23"), // 108, 85, 55, 14
+        QStringLiteral("linkAuthor 141,28 188x13"), // 94, 17, 125, 8
+        QStringLiteral("linkCoauthor 140,41 258x13"), // 93, 25, 172, 8
+        QStringLiteral("linkWebsite 141,54 132x13"), // 94, 33, 88, 8
+        QStringLiteral("labelAuthor 56,28 81x13"), // 37, 17, 54, 8
+        QStringLiteral("labelCoauthor 56,41 72x13"), // 37, 25, 48, 8
+        QStringLiteral("labelWebsite 56,54 81x13"), // 37, 33, 54, 8
+        QStringLiteral("labelNote 11,73 387x42"), // 7, 45, 258, 26
+        QStringLiteral("labelManual 11,117 259x13"), // 7, 72, 173, 8
+        QStringLiteral("linkManual 273,117 45x13"), // 182, 72, 30, 8
+    });
     CAboutDlg dlg;
     QCOMPARE(dlg.size(), QSize(408, 167));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("O programie..."));
-    const QWidget* pControl = dlg.findChild<QWidget*>(strName);
-    QVERIFY(pControl);
-    QCOMPARE(pControl->geometry(), rect);
+    QCOMPARE(DialogChecks::ControlRects(dlg), expected);
+}
+
+void TestAboutDlg::TextsFit_data()
+{
+    QTest::addColumn<bool>("bFallback");
+    QTest::newRow("preferred face") << false;
+    QTest::newRow("fallback face") << true;
+}
+
+void TestAboutDlg::TextsFit()
+{
+    QFETCH(bool, bFallback);
+    DialogUnits::ForceFallback(bFallback);
+    const auto restore = qScopeGuard([] { DialogUnits::ForceFallback(false); });
+    const QString strFamily = QFontInfo(DialogUnits::DialogFont()).family();
+    if (!bFallback && strFamily != QStringLiteral("Tahoma"))
+        QSKIP("no Tahoma here, neither installed nor Wine's");
+    if (bFallback)
+        QVERIFY(strFamily != QStringLiteral("Tahoma"));
+
+    CAboutDlg dlg;
+    QCOMPARE(QFontInfo(dlg.font()).family(), strFamily);
+    const QStringList failures = DialogChecks::TextsThatDoNotFit(dlg, 13);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    // Links grow to the right for a longer text, but never past the margin.
+    for (const QLabel* pLabel : dlg.findChildren<QLabel*>())
+        QVERIFY2(pLabel->geometry().right() < 408 - 10, qPrintable(pLabel->objectName()));
+}
+
+void TestAboutDlg::NoteLinesDoNotTouch()
+{
+    // Three lines at the font's own pitch: blank rows between them.
+    CAboutDlg dlg;
+    QLabel* pNote = dlg.findChild<QLabel*>(QStringLiteral("labelNote"));
+    QVERIFY(pNote);
+    const QList<int> tops = DialogChecks::InkBandTops(pNote->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(tops.size(), 3);
+    // A line's tallest letter may stand a pixel higher than another line's.
+    QVERIFY2(std::abs(tops[2] - tops[0] - 2 * 13) <= 1, qPrintable(QString::number(tops[2] - tops[0])));
 }
 
 void TestAboutDlg::LongLinksStayWhole()

@@ -4,23 +4,34 @@
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
 #include "platform/CodePage.h"
+#include "qtplatform/DialogFont.h"
+#include "qtplatform/GroupBox.h"
 #include "qtplatform/MsgBox.h"
 #include "qtplatform/SpinButton.h"
+#include "qtplatform/StaticText.h"
 #include "res/Credits.h"
+#include "support/DialogChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +90,13 @@ private slots:
     void FailedReloadEndsDialog();
     void EnterGeneratesEscapeEnds();
     void MissingDataEndsProgram();
+    void StartUpErrorBoxIsCentred();
+    void ControlRectangles();
+    void TextsFit_data();
+    void TextsFit();
+    void CaptionsReadClean();
+    void StatisticsLinesDoNotTouch();
+    void LargeCountsShowWhole();
 
 private:
     void WriteBase(const std::string& strDescriptions);
@@ -118,6 +136,7 @@ void TestContactGenDlg::cleanup()
 {
     m_pDlg.reset();
     MsgBox::SetHook(nullptr);
+    DialogUnits::ForceFallback(false);
     QDir::setCurrent(m_strOldDir);
     m_pDir.reset();
 }
@@ -517,6 +536,190 @@ void TestContactGenDlg::MissingDataEndsProgram()
     QCOMPARE(m_boxes[0].strCaption, QString::fromUtf8("Błąd I/O"));
     QVERIFY(m_boxes[0].icon == MsgBox::Icon::Error);
     QVERIFY(!m_boxes[0].bOwnerVisible);
+}
+
+void TestContactGenDlg::StartUpErrorBoxIsCentred()
+{
+    // The real box this time, shown before the dialog ever is: it comes up
+    // in the middle of the screen.
+    MsgBox::SetHook(nullptr);
+    QRect rcBox;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&rcBox] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (pBox && pBox->isVisible()) {
+            rcBox = pBox->frameGeometry();
+            pBox->accept();
+        }
+    });
+    timer.start(10);
+    QTimer::singleShot(5000, QApplication::instance(), [] {
+        if (QWidget* pModal = QApplication::activeModalWidget())
+            pModal->close();
+    });
+    auto* pApp = qobject_cast<CContactGenApp*>(QCoreApplication::instance());
+    QVERIFY(!pApp->InitInstance());
+    timer.stop();
+    QVERIFY(rcBox.isValid());
+    const QPoint ptCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((rcBox.center() - ptCentre).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("box centred at %1,%2, screen at %3,%4")
+                       .arg(rcBox.center().x())
+                       .arg(rcBox.center().y())
+                       .arg(ptCentre.x())
+                       .arg(ptCentre.y())));
+}
+
+void TestContactGenDlg::ControlRectangles()
+{
+    // Worked out by hand from the layout: every edge on its own, x * 6 / 4
+    // and y * 13 / 8 with halves away from zero. The combo box is one line
+    // (13 units) high when closed; an up-down control takes the right end of
+    // its field, as wide as its own layout, and the field gives up that room.
+    const QStringList expected = DialogChecks::SortedRects({
+        QStringLiteral("comboMode 9,16 162x21"), // 6, 10, 108, 13
+        QStringLiteral("editLevel 117,39 37x20"), // 78, 24, 36, 12, less the spin
+        QStringLiteral("spinLevel 154,39 17x20"), // 102, 24, 11, 12
+        QStringLiteral("checkUseChances 9,60 162x13"), // 6, 37, 108, 8
+        QStringLiteral("btnGenerate 50,78 121x20"), // 33, 48, 81, 12
+        QStringLiteral("btnReload 29,78 19x20"), // 19, 48, 13, 12
+        QStringLiteral("editSpecialStart 557,15 41x19"), // 371, 9, 38, 12
+        QStringLiteral("spinSpecialStart 598,15 16x19"), // 397, 9, 11, 12
+        QStringLiteral("editSpecialEnd 557,36 41x19"), // 371, 22, 38, 12
+        QStringLiteral("spinSpecialEnd 598,36 16x19"), // 397, 22, 11, 12
+        QStringLiteral("editSpecialNonlinearity 557,57 41x19"), // 371, 35, 38, 12
+        QStringLiteral("spinSpecialNonlinearity 598,57 16x19"), // 397, 35, 11, 12
+        QStringLiteral("editReliabilityStart 557,221 41x20"), // 371, 136, 38, 12
+        QStringLiteral("spinReliabilityStart 598,221 16x20"), // 397, 135, 11, 12
+        QStringLiteral("editReliabilityEnd 557,242 41x20"), // 371, 149, 38, 12
+        QStringLiteral("spinReliabilityEnd 598,242 16x20"), // 397, 148, 11, 12
+        QStringLiteral("editReliabilityNonlinearity 557,263 41x20"), // 371, 162, 38, 12
+        QStringLiteral("spinReliabilityNonlinearity 598,263 16x20"), // 397, 162, 11, 12
+        QStringLiteral("editOutput 0,107 441x303"), // 0, 66, 294, 186
+        QString::fromUtf8("Opcje generowania kontaktów 0,0 441x107"), // 0, 0, 294, 66
+        QString::fromUtf8("Zdolność specjalna 441,0 180x205"), // 294, 0, 120, 126
+        QString::fromUtf8("Wartość początkowa: 450,18 105x13"), // 300, 11, 70, 8
+        QString::fromUtf8("Wartość końcowa: 450,39 90x13"), // 300, 24, 60, 8
+        QString::fromUtf8("Nieliniowość: 450,60 63x13"), // 300, 37, 42, 8
+        QStringLiteral("staticStats 188,16 79x80"), // 125, 10, 53, 49
+        QStringLiteral("Informacje 180,0 261x107"), // 120, 0, 174, 66
+        QString::fromUtf8("Poziom/Wartość: 9,42 81x13"), // 6, 26, 54, 8
+        QStringLiteral("chartLevels 279,11 153x91"), // 186, 7, 102, 56
+        QStringLiteral("Opisy/poziom zdol. specjalnej 270,0 171x107"), // 180, 0, 114, 66
+        QStringLiteral("chartSpecial 450,81 162x117"), // 300, 50, 108, 72
+        QString::fromUtf8("Wiarygodność 441,205 180x205"), // 294, 126, 120, 126
+        QStringLiteral("chartReliability 450,289 162x114"), // 300, 178, 108, 70
+        QString::fromUtf8("Wartość początkowa: 450,224 105x13"), // 300, 138, 70, 8
+        QString::fromUtf8("Wartość końcowa: 450,245 90x13"), // 300, 151, 60, 8
+        QString::fromUtf8("Nieliniowość: 450,267 63x13"), // 300, 164, 42, 8
+        QStringLiteral("btnAbout 9,78 20x20"), // 6, 48, 13, 12
+    });
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    QCOMPARE(m_pDlg->size(), QSize(621, 410)); // 414 x 252
+    QCOMPARE(m_pDlg->minimumSize(), m_pDlg->maximumSize());
+    QCOMPARE(DialogChecks::ControlRects(*m_pDlg), expected);
+}
+
+void TestContactGenDlg::TextsFit_data()
+{
+    QTest::addColumn<bool>("bFallback");
+    QTest::newRow("preferred face") << false;
+    QTest::newRow("fallback face") << true;
+}
+
+void TestContactGenDlg::TextsFit()
+{
+    QFETCH(bool, bFallback);
+    DialogUnits::ForceFallback(bFallback);
+    const QString strFamily = QFontInfo(DialogUnits::DialogFont()).family();
+    if (!bFallback && strFamily != QStringLiteral("Tahoma"))
+        QSKIP("no Tahoma here, neither installed nor Wine's");
+    if (bFallback)
+        QVERIFY(strFamily != QStringLiteral("Tahoma"));
+
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    QCOMPARE(QFontInfo(m_pDlg->font()).family(), strFamily);
+    const QStringList failures = DialogChecks::TextsThatDoNotFit(*m_pDlg, 13);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+void TestContactGenDlg::CaptionsReadClean()
+{
+    // Frames drawn in pure red: none of it may show inside a caption, where
+    // the options frame's top line crosses the captions of the frames that
+    // overlap it, at the normal scale and at twice it.
+    WriteBase(Descriptions(3));
+    OpenDialog();
+    QPalette palette = m_pDlg->palette();
+    palette.setColor(QPalette::Mid, QColor(255, 0, 0));
+    m_pDlg->setPalette(palette);
+    const QList<CGroupBox*> groups = m_pDlg->findChildren<CGroupBox*>();
+    QCOMPARE(groups.size(), 5);
+    for (const int nScale : { 1, 2 }) {
+        QImage image(m_pDlg->size() * nScale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(nScale);
+        m_pDlg->render(&image);
+        int nFrame = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                nFrame += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+        QVERIFY(nFrame > 0);
+        for (const CGroupBox* pGroup : groups) {
+            const QRect rcCaption = pGroup->CaptionRect().translated(pGroup->pos());
+            QVERIFY(rcCaption.width() > 2);
+            const QRect rcPixels(rcCaption.topLeft() * nScale, rcCaption.size() * nScale);
+            for (int y = rcPixels.top(); y <= rcPixels.bottom(); ++y)
+                for (int x = rcPixels.left(); x <= rcPixels.right(); ++x) {
+                    const QColor cr = image.pixelColor(x, y);
+                    QVERIFY2(!(cr.red() > 200 && cr.green() < 80 && cr.blue() < 80),
+                        qPrintable(
+                            QStringLiteral("%1 at %2,%3, scale %4").arg(pGroup->title()).arg(x).arg(y).arg(nScale)));
+                }
+        }
+    }
+}
+
+void TestContactGenDlg::StatisticsLinesDoNotTouch()
+{
+    // Six lines at the font's own pitch of 13 pixels: each a band of its own.
+    WriteBase("@poziom:3-6 plec:k\r\nBarmanka\r\n@plec:m\r\nMechanik\r\n");
+    OpenDialog();
+    auto* pStats = Find<CStaticText>("staticStats");
+    QCOMPARE(pStats->DrawingFont(), pStats->font());
+    const QList<int> tops = DialogChecks::InkBandTops(Render(*pStats));
+    QCOMPARE(tops.size(), 6);
+    // A line's tallest letter may stand a pixel higher than another line's.
+    QVERIFY2(
+        std::abs(tops.back() - tops.front() - 5 * 13) <= 1, qPrintable(QString::number(tops.back() - tops.front())));
+}
+
+void TestContactGenDlg::LargeCountsShowWhole()
+{
+    // 20,095 descriptions: "Opisów M: 20095" is wider than the label at the
+    // dialog's size. What the label shows is the whole text as a far larger
+    // label shows it, and the label stays clear of the bar chart's frame.
+    WriteBase(Descriptions(20095));
+    OpenDialog();
+    auto* pStats = Find<CStaticText>("staticStats");
+    QVERIFY(pStats->text().contains(QString::fromUtf8("Opisów M: 20095")));
+    QVERIFY(pStats->DrawingFont().pixelSize() < pStats->font().pixelSize());
+
+    CStaticText whole;
+    whole.setPalette(pStats->palette());
+    whole.setFont(pStats->DrawingFont());
+    whole.setText(pStats->text());
+    whole.resize(400, 200);
+    const QImage imgWhole = Render(whole);
+    const QImage imgShown = Render(*pStats);
+    QVERIFY(!DialogChecks::HasInkOutside(imgWhole, pStats->rect()));
+    QCOMPARE(imgShown, imgWhole.copy(pStats->rect()));
+    QCOMPARE(DialogChecks::InkBandTops(imgShown).size(), 6);
+
+    for (const CGroupBox* pGroup : m_pDlg->findChildren<CGroupBox*>())
+        if (pGroup->title().startsWith(QStringLiteral("Opisy/")))
+            QVERIFY(pStats->geometry().right() < pGroup->x());
 }
 
 int main(int argc, char** argv)
