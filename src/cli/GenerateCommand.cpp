@@ -4,8 +4,8 @@
 #include "cli/LoadMessage.h"
 #include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
+#include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
-#include "platform/CodePage.h"
 
 #include <ostream>
 #include <vector>
@@ -24,17 +24,29 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
     // Every format gets the same draw, so one seed gives the same contacts in each.
     std::vector<GeneratedContact> contacts;
     generator.Draw(m_nCount, contacts);
-    std::string strResult;
+    // The report goes out in blocks as it is formatted. A file still gets
+    // its bytes at once, so that it is replaced whole.
+    std::string strFileBytes;
+    CReportStream::Sink sink;
+    if (m_strOutput.empty())
+        sink = [&out](std::string_view block) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            return static_cast<bool>(out);
+        };
+    else
+        sink = [&strFileBytes](std::string_view block) {
+            strFileBytes.append(block);
+            return true;
+        };
+    CReportStream stream(
+        sink, m_format == Format::Text && m_bCp1250 ? CReportStream::Encoding::Cp1250 : CReportStream::Encoding::Utf8);
     switch (m_format) {
-    case Format::Text:
-        CReportWriter::AppendReport(generator.GetBase(), contacts, m_nCount, strResult);
-        if (!m_bCp1250)
-            strResult = CodePage::Cp1250ToUtf8(strResult);
-        break;
-    case Format::Markdown: strResult = CReportExport::Markdown(generator.GetBase(), contacts, m_nCount); break;
-    case Format::Json: strResult = CReportExport::Json(generator.GetBase(), contacts); break;
-    case Format::Csv: strResult = CReportExport::Csv(generator.GetBase(), contacts); break;
+    case Format::Text: CReportWriter::Write(generator.GetBase(), contacts, m_nCount, stream); break;
+    case Format::Markdown: CReportExport::WriteMarkdown(generator.GetBase(), contacts, m_nCount, stream); break;
+    case Format::Json: CReportExport::WriteJson(generator.GetBase(), contacts, stream); break;
+    case Format::Csv: CReportExport::WriteCsv(generator.GetBase(), contacts, stream); break;
     }
+    const bool bWritten = stream.Finish();
     // JSON and CSV have no room for the shortage note that the report ends with.
     if ((m_format == Format::Json || m_format == Format::Csv) && m_nCount > 0
         && contacts.size() < static_cast<std::size_t>(m_nCount))
@@ -42,15 +54,14 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
 
     if (!m_strOutput.empty()) {
         std::string strReason;
-        if (!CAtomicFile::Write(m_strOutput, strResult, strReason)) {
+        if (!CAtomicFile::Write(m_strOutput, strFileBytes, strReason)) {
             err << "merovil-cli: cannot write " << m_strOutput << ": " << strReason << '\n';
             return 1;
         }
         return 0;
     }
-    out << strResult;
     out.flush();
-    if (!out) {
+    if (!bWritten || !out) {
         err << "merovil-cli: cannot write the standard output\n";
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "platform/RandomSource.h"
 
 #include <algorithm>
+#include <cstdint>
 
 int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
 {
@@ -38,11 +39,17 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
         for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
             pools[nLevel].Fill(base.GetLevelIndex(nLevel), base.GetLevelCount(nLevel));
 
-    // Which levels a draw can give at all: the curve at each of the 32768
-    // values of u. nReachableUpTo[L] counts the reachable levels 1..L.
+    // The level of each of the 32768 values of u: the draw looks levels up
+    // here instead of evaluating the curve at every attempt, and the table
+    // shows which levels a draw can give at all. nReachableUpTo[L] counts the
+    // reachable levels 1..L.
+    std::vector<std::uint8_t> nLevelOf(CRandomSource::s_nRandMax + 1);
     bool bReachable[11] = {};
-    for (int k = 0; k <= CRandomSource::s_nRandMax; ++k)
-        bReachable[special.GetLevel(k * CRandomSource::s_dUnitStep)] = true;
+    for (int k = 0; k <= CRandomSource::s_nRandMax; ++k) {
+        const int nLevel = special.GetLevel(k * CRandomSource::s_dUnitStep);
+        nLevelOf[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(nLevel);
+        bReachable[nLevel] = true;
+    }
     int nReachableUpTo[11] = {};
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         nReachableUpTo[nLevel] = nReachableUpTo[nLevel - 1] + (bReachable[nLevel] ? 1 : 0);
@@ -66,7 +73,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     contacts.reserve(contacts.size() + static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
     int nMade = 0;
     while (nMade < nPlanned && nDrawable > 0) {
-        const int nLevel = special.GetLevel(random.NextUnit());
+        const int nLevel = nLevelOf[static_cast<std::size_t>(random.Next())];
         CDrawPool& pool = pools[nLevel];
         if (pool.Size() == 0)
             continue;
@@ -82,7 +89,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
         GeneratedContact contact;
         contact.nSpecialAbility = nLevel;
         contact.nReliability = m_Reliability.GetLevel(random.NextUnit());
-        contact.pszText = description.pszText.get();
+        contact.pszText = description.pszText;
         contact.cSex = description.cSex;
         if (contact.cSex == 'n') {
             if (random.NextUnit() < 0.5) {
@@ -90,7 +97,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
             } else {
                 contact.cSex = 'k';
                 if (description.pszFemaleText)
-                    contact.pszText = description.pszFemaleText.get();
+                    contact.pszText = description.pszFemaleText;
             }
         }
         // An empty table still takes its random number; the name is then empty (-1).

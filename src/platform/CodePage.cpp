@@ -54,14 +54,56 @@ private:
     iconv_t m_cd;
     bool m_bFromUtf8;
 };
+// The UTF-8 form of each of the 256 Windows-1250 bytes, asked of iconv once:
+// the code page maps byte by byte, so a table gives exactly what converting
+// a whole text would, many times faster.
+class CCp1250Table final
+{
+public:
+    CCp1250Table()
+    {
+        CConverter converter("UTF-8", "WINDOWS-1250");
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            const std::string utf8 = converter.Convert(std::string_view(&c, 1), "\xEF\xBF\xBD");
+            m_nLength[i] = static_cast<unsigned char>(utf8.copy(m_szUtf8[i], sizeof m_szUtf8[i]));
+        }
+    }
+
+    void Append(std::string_view bytes, std::string& out) const
+    {
+        std::size_t nRun = 0; // ASCII stays as it is, a run at a time
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (c < 0x80)
+                continue;
+            out.append(bytes.data() + nRun, i - nRun);
+            out.append(m_szUtf8[c], m_nLength[c]);
+            nRun = i + 1;
+        }
+        out.append(bytes.data() + nRun, bytes.size() - nRun);
+    }
+
+private:
+    char m_szUtf8[256][4] = {};
+    unsigned char m_nLength[256] = {};
+};
 } // namespace
 
 namespace CodePage
 {
 std::string Cp1250ToUtf8(std::string_view bytes)
 {
-    thread_local CConverter s_converter("UTF-8", "WINDOWS-1250");
-    return s_converter.Convert(bytes, "\xEF\xBF\xBD");
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    AppendCp1250AsUtf8(bytes, out);
+    return out;
+}
+
+void AppendCp1250AsUtf8(std::string_view bytes, std::string& out)
+{
+    static const CCp1250Table s_table;
+    s_table.Append(bytes, out);
 }
 
 std::string Utf8ToCp1250(std::string_view text)
