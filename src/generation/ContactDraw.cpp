@@ -1,13 +1,13 @@
 #include "generation/ContactDraw.h"
 
 #include "base/ContactBase.h"
-#include "generation/ContactGenerator.h"
 #include "generation/DrawPool.h"
 #include "generation/LevelCurve.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
 {
@@ -111,8 +111,17 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
         ++nMade;
     }
 
-    // Stable, so that a seed gives the same report everywhere.
-    std::stable_sort(contacts.begin(), contacts.end(), [](const GeneratedContact& a, const GeneratedContact& b) {
-        return CContactGenerator::CompareBySpecialAbility(&a, &b) < 0;
-    });
+    // Highest special ability first and, within a level, in the order drawn
+    // (a stable sort, so that a seed gives the same report everywhere): with
+    // ten keys, counting them sorts in one pass.
+    std::size_t nNext[12] = {}; // where the next contact of each level goes
+    for (const GeneratedContact& contact : contacts)
+        ++nNext[contact.nSpecialAbility];
+    std::size_t nAt = 0;
+    for (int nLevel = 10; nLevel >= 1; --nLevel)
+        nAt += std::exchange(nNext[nLevel], nAt);
+    std::vector<GeneratedContact> sorted(contacts.size());
+    for (const GeneratedContact& contact : contacts)
+        sorted[nNext[contact.nSpecialAbility]++] = contact;
+    contacts.swap(sorted);
 }

@@ -129,8 +129,14 @@ template <class Write> std::string Utf8Document(Write&& write)
 template <class Append> std::string Escaped(std::string_view text, Append&& append)
 {
     std::string strEscaped;
-    CReportStream out(strEscaped);
+    CReportStream out(
+        [&](std::string_view block) {
+            strEscaped.append(block);
+            return true;
+        },
+        CReportStream::Encoding::Cp1250);
     append(out, text);
+    out.Finish();
     return strEscaped;
 }
 } // namespace

@@ -8,15 +8,7 @@
 CReportStream::CReportStream(Sink sink, Encoding encoding)
     : m_sink(std::move(sink))
     , m_encoding(encoding)
-    , m_strBlock(m_strOwnBlock)
-{
-    // A little room over the block size, so that the append that fills a
-    // block rarely has to move it.
-    m_strBlock.reserve(s_nBlockSize + s_nBlockSize / 4);
-}
-
-CReportStream::CReportStream(std::string& strOut)
-    : m_strBlock(strOut)
+    , m_pBlock(std::make_unique_for_overwrite<char[]>(s_nBlockSize))
 { }
 
 void CReportStream::AppendNumber(long long n)
@@ -26,23 +18,34 @@ void CReportStream::AppendNumber(long long n)
     Append(std::string_view(szDigits, static_cast<std::size_t>(result.ptr - szDigits)));
 }
 
-void CReportStream::HandOn()
+void CReportStream::AppendPastBlock(std::string_view text)
 {
-    if (m_bGood) {
-        if (m_encoding == Encoding::Utf8) {
-            m_strConverted.clear();
-            CodePage::AppendCp1250AsUtf8(m_strBlock, m_strConverted);
-            m_bGood = m_sink(m_strConverted);
-        } else {
-            m_bGood = m_sink(m_strBlock);
-        }
+    HandOn(std::string_view(m_pBlock.get(), m_nUsed));
+    m_nUsed = 0;
+    // A piece longer than a block goes on by itself rather than through one.
+    if (text.size() >= s_nBlockSize) {
+        HandOn(text);
+        return;
     }
-    m_strBlock.clear();
+    Append(text);
+}
+
+void CReportStream::HandOn(std::string_view bytes)
+{
+    if (!m_bGood || bytes.empty())
+        return;
+    if (m_encoding == Encoding::Utf8) {
+        m_strConverted.clear();
+        CodePage::AppendCp1250AsUtf8(bytes, m_strConverted);
+        m_bGood = m_sink(m_strConverted);
+    } else {
+        m_bGood = m_sink(bytes);
+    }
 }
 
 bool CReportStream::Finish()
 {
-    if (m_sink && !m_strBlock.empty())
-        HandOn();
+    HandOn(std::string_view(m_pBlock.get(), m_nUsed));
+    m_nUsed = 0;
     return m_bGood;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 // Report text on its way out. Formatters append Windows-1250 bytes; the stream
-// gathers them into blocks of about 64 KB and hands each block to a sink as it
-// fills, converted to UTF-8 when asked, so that a report of any length is
-// never held whole. A stream can also append everything to one string.
+// gathers them into blocks of 64 KB and hands each block to a sink when the
+// next piece does not fit, converted to UTF-8 when asked, so that a report of
+// any length is never held whole.
 class CReportStream final
 {
 public:
@@ -23,16 +24,17 @@ public:
     static constexpr std::size_t s_nBlockSize = 64 * 1024;
 
     CReportStream(Sink sink, Encoding encoding);
-    // Appends everything to strOut as it comes, in Windows-1250.
-    explicit CReportStream(std::string& strOut);
     CReportStream(const CReportStream&) = delete;
     CReportStream& operator=(const CReportStream&) = delete;
 
     void Append(std::string_view text)
     {
-        m_strBlock.append(text);
-        if (m_strBlock.size() >= s_nBlockSize && m_sink)
-            HandOn();
+        if (text.size() > s_nBlockSize - m_nUsed) {
+            AppendPastBlock(text);
+            return;
+        }
+        text.copy(m_pBlock.get() + m_nUsed, text.size());
+        m_nUsed += text.size();
     }
     void Append(char c) { Append(std::string_view(&c, 1)); }
     // A whole number in decimal.
@@ -46,12 +48,13 @@ public:
     bool Finish();
 
 private:
-    void HandOn();
+    void AppendPastBlock(std::string_view text);
+    void HandOn(std::string_view bytes);
 
     Sink m_sink;
-    Encoding m_encoding = Encoding::Cp1250;
-    std::string m_strOwnBlock;
-    std::string& m_strBlock; // m_strOwnBlock, or the string appended to
+    Encoding m_encoding;
+    std::unique_ptr<char[]> m_pBlock;
+    std::size_t m_nUsed = 0;
     std::string m_strConverted;
     bool m_bGood = true;
 };

@@ -7,9 +7,12 @@ void CReportWriter::Write(
     const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out)
 {
     int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
         if (!out.IsGood())
             return;
+        const GeneratedContact& contact = contacts[i];
+        if (i + 16 < contacts.size())
+            __builtin_prefetch(contacts[i + 16].pszText);
         // Windows-1250: ę 0xEA, ś 0x9C, ć 0xE6, ł 0xB3.
         out.Append("----------===[ ");
         out.AppendNumber(++nNumber);
@@ -35,7 +38,21 @@ void CReportWriter::Write(
 void CReportWriter::AppendReport(
     const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut)
 {
-    CReportStream out(strOut);
+    // Written in blocks first and then joined in memory of the final size:
+    // the text is formatted once and never moved, as a growing string moves it.
+    std::vector<std::string> blocks;
+    CReportStream out(
+        [&blocks](std::string_view block) {
+            blocks.emplace_back(block);
+            return true;
+        },
+        CReportStream::Encoding::Cp1250);
     Write(base, contacts, nCount, out);
     out.Finish();
+    std::size_t nSize = strOut.size();
+    for (const std::string& block : blocks)
+        nSize += block.size();
+    strOut.reserve(nSize);
+    for (const std::string& block : blocks)
+        strOut += block;
 }
