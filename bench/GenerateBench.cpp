@@ -117,16 +117,3 @@ BENCHMARK(BM_Generate_Ours)->Args({ 32767, 32767 })->Args({ 1000000, 100 })->Uni
 BENCHMARK(BM_Generate_OursStreamed)->Args({ 32767, 32767 })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate_SetPools)->Args({ 32767, 32767 })->Unit(benchmark::kMillisecond);
 } // namespace
-namespace {
-void BM_TmpDraw(benchmark::State& state)
-{
-    CTempDataDir dir;
-    const auto pGenerator = LoadedGenerator(dir, 32767);
-    for (auto _ : state) {
-        std::vector<GeneratedContact> contacts;
-        pGenerator->Draw(32767, contacts);
-        benchmark::DoNotOptimize(contacts.data());
-    }
-}
-BENCHMARK(BM_TmpDraw)->Unit(benchmark::kMillisecond);
-}

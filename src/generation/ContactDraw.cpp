@@ -113,15 +113,22 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
 
     // Highest special ability first and, within a level, in the order drawn
     // (a stable sort, so that a seed gives the same report everywhere): with
-    // ten keys, counting them sorts in one pass.
+    // ten keys, counting them gives each contact its place. The contacts then
+    // move there in place, along the cycles of that permutation, so that no
+    // second copy of them is needed.
     std::size_t nNext[12] = {}; // where the next contact of each level goes
     for (const GeneratedContact& contact : contacts)
         ++nNext[contact.nSpecialAbility];
     std::size_t nAt = 0;
     for (int nLevel = 10; nLevel >= 1; --nLevel)
         nAt += std::exchange(nNext[nLevel], nAt);
-    std::vector<GeneratedContact> sorted(contacts.size());
-    for (const GeneratedContact& contact : contacts)
-        sorted[nNext[contact.nSpecialAbility]++] = contact;
-    contacts.swap(sorted);
+    std::vector<std::size_t> nPlace(contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        nPlace[i] = nNext[contacts[i].nSpecialAbility]++;
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        while (nPlace[i] != i) {
+            const std::size_t j = nPlace[i];
+            std::swap(contacts[i], contacts[j]);
+            std::swap(nPlace[i], nPlace[j]);
+        }
 }

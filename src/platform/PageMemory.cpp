@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 CPageMemory::CPageMemory(CPageMemory&& other) noexcept
@@ -31,9 +32,11 @@ bool CPageMemory::Allocate(std::size_t nBytes)
             return false;
         const std::size_t nRounded = nPages * s_nHugePage;
         p = std::aligned_alloc(s_nHugePage, nRounded);
-        // Only a hint: where the kernel offers no huge pages, small ones serve.
+        // Only a hint: where the kernel offers no huge pages, small ones
+        // serve. A last, partly used 2 MB stays in small pages, which keeps
+        // its unused part from taking memory.
         if (p != nullptr)
-            ::madvise(p, nRounded, MADV_HUGEPAGE);
+            ::madvise(p, nBytes / s_nHugePage * s_nHugePage, MADV_HUGEPAGE);
     } else {
         p = std::malloc(std::max<std::size_t>(nBytes, 1));
     }
@@ -55,9 +58,10 @@ void CPageMemory::Discard(std::size_t nFrom, std::size_t nTo)
 {
     if (m_nSize < s_nHugePage)
         return;
-    // The block starts on a 2 MB boundary, so offsets align as addresses do.
-    const std::size_t nFirst = (nFrom + s_nHugePage - 1) / s_nHugePage * s_nHugePage;
-    const std::size_t nLast = std::min(nTo, m_nSize) / s_nHugePage * s_nHugePage;
+    // The block starts on a page boundary, so offsets align as addresses do.
+    static const std::size_t s_nPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t nFirst = (nFrom + s_nPage - 1) / s_nPage * s_nPage;
+    const std::size_t nLast = std::min(nTo, m_nSize) / s_nPage * s_nPage;
     if (nFirst < nLast)
         ::madvise(m_pData + nFirst, nLast - nFirst, MADV_DONTNEED);
 }

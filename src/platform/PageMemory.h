@@ -25,9 +25,9 @@ public:
     char* Data() const { return m_pData; }
     std::size_t Size() const { return m_nSize; }
 
-    // Gives the 2 MB pages that lie wholly inside [nFrom, nTo) back to the
-    // system; they read as zero and take memory again once written. Blocks
-    // below 2 MB keep their memory.
+    // Gives the pages that lie wholly inside [nFrom, nTo) back to the system;
+    // they read as zero and take memory again once written. Blocks below
+    // 2 MB keep their memory.
     void Discard(std::size_t nFrom, std::size_t nTo);
 
 private:
