@@ -43,10 +43,12 @@ public:
         std::memmove(pKept, line.data(), line.size());
         pKept[line.size()] = '\0';
         m_nKept += line.size() + 1;
+        // Whole huge pages only, which the kernel frees without splitting.
         const std::size_t nRead = static_cast<std::size_t>(line.data() - m_Buffer.Data()) + line.size();
-        if (nRead >= m_nDiscarded + CPageMemory::s_nHugePage) {
-            m_Buffer.Discard(std::max(m_nKept, m_nDiscarded), nRead);
-            m_nDiscarded = nRead / CPageMemory::s_nHugePage * CPageMemory::s_nHugePage;
+        const std::size_t nReadPages = nRead / s_nPage * s_nPage;
+        if (nReadPages > m_nDiscarded) {
+            m_Buffer.Discard(std::max((m_nKept + s_nPage - 1) / s_nPage * s_nPage, m_nDiscarded), nReadPages);
+            m_nDiscarded = nReadPages;
         }
         return std::string_view(pKept, line.size());
     }
@@ -55,6 +57,8 @@ public:
     void Finish() { m_Buffer.Discard(m_nKept, m_Buffer.Size()); }
 
 private:
+    static constexpr std::size_t s_nPage = CPageMemory::s_nHugePage;
+
     CPageMemory& m_Buffer;
     std::size_t m_nKept = 0; // bytes of kept lines, NULs included
     std::size_t m_nDiscarded = 0; // everything from the kept lines to here is given back

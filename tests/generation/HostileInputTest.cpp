@@ -57,15 +57,6 @@ void ExpectFailedLoad(const std::string& strDir, const char* pszFile)
     EXPECT_EQ(check.failures[0].strPath, strDir + pszFile);
 }
 
-// The process's address space now, from /proc/self/statm (in pages).
-long VirtualMemoryBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long nPages = 0;
-    statm >> nPages;
-    return nPages * ::sysconf(_SC_PAGESIZE);
-}
-
 void WriteValidNamesAndSurnames(const CTempDataDir& dir)
 {
     dir.Write("Nazw.frd", "Nowak\n");
@@ -272,11 +263,15 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
             }());
         EXPECT_EXIT(
             {
-                // Room for the small tables and the 8 MiB file, not for 1 GiB or 64 MiB of names.
+                // Room for the small tables and the 8 MiB file beyond the
+                // address space in use (/proc/self/statm, in pages), not for
+                // 1 GiB or 64 MiB of names.
+                long nPages = 0;
+                std::ifstream("/proc/self/statm") >> nPages;
                 struct rlimit limit
                 { };
                 ::getrlimit(RLIMIT_AS, &limit);
-                limit.rlim_cur = static_cast<rlim_t>(VirtualMemoryBytes()) + (32 << 20);
+                limit.rlim_cur = static_cast<rlim_t>(nPages * ::sysconf(_SC_PAGESIZE)) + (32 << 20);
                 ::setrlimit(RLIMIT_AS, &limit);
                 CContactGenerator generator;
                 const bool bFailed = generator.LoadBase(dir.Directory().c_str()) == -1 && !generator.IsLoaded()
