@@ -1,6 +1,7 @@
 #include "generation/DrawPool.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace
@@ -10,29 +11,51 @@ std::size_t Slot(int i)
     return static_cast<std::size_t>(i);
 }
 
-// The set bits of a word. Written out rather than std::popcount, which
-// becomes a library call where the target is not known to count bits.
-int BitCount(std::uint64_t n)
+constexpr std::uint64_t s_nEachByte = 0x0101010101010101u; // 1 in every byte
+
+// Each byte of the result holds the number of set bits of that byte of n.
+// Written out rather than std::popcount, which becomes a library call where
+// the target is not known to count bits.
+std::uint64_t ByteCounts(std::uint64_t n)
 {
     n -= (n >> 1) & 0x5555555555555555u;
     n = (n & 0x3333333333333333u) + ((n >> 2) & 0x3333333333333333u);
-    n = (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<int>((n * 0x0101010101010101u) >> 56);
+    return (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
 }
 
+int BitCount(std::uint64_t n)
+{
+    return static_cast<int>((ByteCounts(n) * s_nEachByte) >> 56);
+}
+
+// For every byte value, the position of its k-th set bit (0-based k).
+constexpr auto s_nBitInByte = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> nTable {};
+    for (int nByte = 0; nByte < 256; ++nByte) {
+        int k = 0;
+        for (int nBit = 0; nBit < 8; ++nBit)
+            if ((nByte >> nBit) & 1)
+                nTable[static_cast<std::size_t>(nByte)][static_cast<std::size_t>(k++)]
+                    = static_cast<std::uint8_t>(nBit);
+    }
+    return nTable;
+}();
+
 // The position (0..63) of the n-th set bit (1-based) of a word that has at
-// least n: halves are skipped by their bit counts, without a branch, as the
-// path is random.
+// least n, without a branch, as the path is random: the running counts of
+// the bytes, compared with n all at once, give the byte that holds it, and a
+// table the bit in that byte.
 int NthSetBit(std::uint64_t nBits, int n)
 {
-    int nPosition = 0;
-    for (int nWidth = 32; nWidth > 0; nWidth /= 2) {
-        const int nLow = BitCount((nBits >> nPosition) & ((std::uint64_t { 1 } << nWidth) - 1));
-        const int nBeyond = -static_cast<int>(nLow < n); // all bits set when beyond the low half
-        nPosition += nWidth & nBeyond;
-        n -= nLow & nBeyond;
-    }
-    return nPosition;
+    const std::uint64_t nRunning = ByteCounts(nBits) * s_nEachByte; // byte i: set bits in bytes 0..i
+    // Bit 7 of a byte stays set where its running count is below n: no byte
+    // of 0x80 + n - 1 minus a count up to 64 borrows from the next.
+    const std::uint64_t nHigh = 0x8080808080808080u;
+    const std::uint64_t nBelow = ((static_cast<std::uint64_t>(n - 1) * s_nEachByte | nHigh) - nRunning) & nHigh;
+    const int nByte = static_cast<int>(((nBelow >> 7) * s_nEachByte) >> 56);
+    const int nBefore = static_cast<int>(((nRunning << 8) >> (8 * nByte)) & 0xFF);
+    const std::size_t nValue = static_cast<std::size_t>((nBits >> (8 * nByte)) & 0xFF);
+    return 8 * nByte + s_nBitInByte[nValue][static_cast<std::size_t>(n - 1 - nBefore)];
 }
 } // namespace
 

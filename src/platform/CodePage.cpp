@@ -72,16 +72,21 @@ public:
 
     void Append(std::string_view bytes, std::string& out) const
     {
-        std::size_t nRun = 0; // ASCII stays as it is, a run at a time
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(bytes[i]);
-            if (c < 0x80)
+        // Written straight into room for the longest result (3 bytes a
+        // character), then cut to what was written.
+        std::size_t nOut = out.size();
+        out.resize(nOut + 3 * bytes.size());
+        char* pOut = out.data();
+        for (const char c : bytes) {
+            const unsigned char nByte = static_cast<unsigned char>(c);
+            if (nByte < 0x80) {
+                pOut[nOut++] = c;
                 continue;
-            out.append(bytes.data() + nRun, i - nRun);
-            out.append(m_szUtf8[c], m_nLength[c]);
-            nRun = i + 1;
+            }
+            for (unsigned char i = 0; i < m_nLength[nByte]; ++i)
+                pOut[nOut++] = m_szUtf8[nByte][i];
         }
-        out.append(bytes.data() + nRun, bytes.size() - nRun);
+        out.resize(nOut);
     }
 
 private:
