@@ -1,41 +1,119 @@
 #include "BenchBase.h"
+#include "Straightforward.h"
 #include "generation/ContactGenerator.h"
+#include "generation/LevelCurve.h"
+#include "generation/ReportStream.h"
+#include "generation/ReportWriter.h"
 #include "platform/RandomSource.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace
 {
-void GenerateFromBase(benchmark::State& state, int nDescriptions, int nCount)
+constexpr std::uint32_t kSeed = 1;
+
+// A generator with a generated base of nDescriptions and the window's
+// default options; null when the base cannot be loaded.
+std::unique_ptr<CContactGenerator> LoadedGenerator(const CTempDataDir& dir, int nDescriptions)
 {
-    CTempDataDir dir;
     WriteBenchBase(dir, nDescriptions);
-    CContactGenerator generator;
-    if (generator.LoadBase(dir.Directory().c_str()) != 0) {
-        state.SkipWithError("cannot load the generated base");
+    auto pGenerator = std::make_unique<CContactGenerator>(kSeed);
+    if (pGenerator->LoadBase(dir.Directory().c_str()) != 0)
+        return nullptr;
+    pGenerator->SetParams(1, 1, 10, 2, 1, 10, 2);
+    return pGenerator;
+}
+
+// The straightforward generation with the same base, options and seed.
+std::string PlainReport(const CContactGenerator& generator, int nCount)
+{
+    LevelCurve special;
+    LevelCurve reliability;
+    special.Set(1, 10, 2);
+    reliability.Set(1, 10, 2);
+    CRandomSource random;
+    random.Seed(kSeed);
+    return PlainGenerate(generator.GetBase(), special, reliability, true, random, nCount);
+}
+
+// Both generations must give the same report, byte for byte, before either is timed.
+bool SameReports(CContactGenerator& generator, int nCount)
+{
+    std::string strOurs;
+    generator.Reseed(kSeed);
+    generator.Generate(nCount, strOurs);
+    return strOurs == PlainReport(generator, nCount);
+}
+
+// A report as the window asks for it: the whole text in one string.
+void BM_Generate_Ours(benchmark::State& state)
+{
+    const int nDescriptions = static_cast<int>(state.range(0));
+    const int nCount = static_cast<int>(state.range(1));
+    CTempDataDir dir;
+    const auto pGenerator = LoadedGenerator(dir, nDescriptions);
+    if (!pGenerator || !SameReports(*pGenerator, nCount)) {
+        state.SkipWithError("no base, or the two generations disagree");
         return;
     }
-    generator.SetParams(1, 1, 10, 2, 1, 10, 2);
-    generator.Reseed(1);
     for (auto _ : state) {
-        std::string report;
-        generator.Generate(nCount, report);
-        benchmark::DoNotOptimize(report.data());
+        std::string strReport;
+        pGenerator->Generate(nCount, strReport);
+        benchmark::DoNotOptimize(strReport.data());
     }
     state.SetItemsProcessed(state.iterations() * nCount);
 }
 
-// The largest report the dialog allows from a base of 32,767 descriptions.
-void BM_Generate32767From32767(benchmark::State& state)
+// A report as the command line writes it: streamed out block by block (here
+// to nowhere), converted to UTF-8.
+void BM_Generate_OursStreamed(benchmark::State& state)
 {
-    GenerateFromBase(state, 32767, 32767);
+    const int nDescriptions = static_cast<int>(state.range(0));
+    const int nCount = static_cast<int>(state.range(1));
+    CTempDataDir dir;
+    const auto pGenerator = LoadedGenerator(dir, nDescriptions);
+    if (!pGenerator) {
+        state.SkipWithError("no base");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<GeneratedContact> contacts;
+        pGenerator->Draw(nCount, contacts);
+        std::size_t nBytes = 0;
+        CReportStream out(
+            [&nBytes](std::string_view block) {
+                nBytes += block.size();
+                return true;
+            },
+            CReportStream::Encoding::Utf8);
+        CReportWriter::Write(pGenerator->GetBase(), contacts, nCount, out);
+        out.Finish();
+        benchmark::DoNotOptimize(nBytes);
+    }
+    state.SetItemsProcessed(state.iterations() * nCount);
 }
-BENCHMARK(BM_Generate32767From32767)->Unit(benchmark::kMillisecond);
 
-// A small report from a huge base: the per-generation set-up dominates.
-void BM_Generate100From1000000(benchmark::State& state)
+// Ordered sets walked to their k-th element, the curve at every attempt.
+void BM_Generate_SetPools(benchmark::State& state)
 {
-    GenerateFromBase(state, 1000000, 100);
+    const int nDescriptions = static_cast<int>(state.range(0));
+    const int nCount = static_cast<int>(state.range(1));
+    CTempDataDir dir;
+    const auto pGenerator = LoadedGenerator(dir, nDescriptions);
+    if (!pGenerator || !SameReports(*pGenerator, nCount)) {
+        state.SkipWithError("no base, or the two generations disagree");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainReport(*pGenerator, nCount).data());
+    state.SetItemsProcessed(state.iterations() * nCount);
 }
-BENCHMARK(BM_Generate100From1000000)->Unit(benchmark::kMillisecond);
+
+// The largest report the dialog allows, from a base of as many descriptions;
+// and a small report from a huge base, where the set-up of each generation counts.
+BENCHMARK(BM_Generate_Ours)->Args({ 32767, 32767 })->Args({ 1000000, 100 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_OursStreamed)->Args({ 32767, 32767 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_SetPools)->Args({ 32767, 32767 })->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,13 +3,18 @@
 #include "base/ContactBaseStats.h"
 #include "base/ContactDescription.h"
 #include "base/DataFile.h"
+#include "platform/PageMemory.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 // The contact base: the three data files read into memory, each table at its
-// exact size, with a per-level index of descriptions.
+// exact size, with a per-level index of descriptions. Each file is read once
+// into a buffer of its own, and the names and texts stay in it: each kept line
+// is trimmed, NUL-terminated and moved down behind the one kept before it, so
+// the tables point into the buffers and the bytes that no table needs (headers,
+// comments, line ends) are given back.
 class CContactBase final
 {
 public:
@@ -19,8 +24,9 @@ public:
     CContactBase& operator=(const CContactBase&) = delete;
 
     // Reads Nazw.frd, Imiona.frd and Opis.frd from pszDirectory (which ends
-    // with a path separator). 0 on success; -1 when a file cannot be read, with
-    // the base left empty and the reason in GetLoadFailure().
+    // with a path separator). 0 on success; -1 when a file cannot be read or
+    // its tables do not fit in memory, with the base left empty and the reason
+    // in GetLoadFailure().
     int LoadBase(const char* pszDirectory);
 
     // Releases the whole base; it is empty afterwards.
@@ -57,10 +63,14 @@ private:
     bool ReadDescriptions(const std::string& strPath);
 
     bool m_bLoaded = false;
-    std::unique_ptr<std::string[]> m_pSurnames;
-    std::unique_ptr<std::string[]> m_pMaleNames;
-    std::unique_ptr<std::string[]> m_pFemaleNames;
-    std::unique_ptr<ContactDescription[]> m_pDescriptions;
+    CPageMemory m_SurnameFile;
+    CPageMemory m_FirstNameFile;
+    CPageMemory m_DescriptionFile;
+    std::unique_ptr<std::string_view[]> m_pSurnames;
+    std::unique_ptr<std::string_view[]> m_pMaleNames;
+    std::unique_ptr<std::string_view[]> m_pFemaleNames;
+    CPageMemory m_DescriptionTable; // the memory of m_pDescriptions
+    ContactDescription* m_pDescriptions = nullptr;
     std::unique_ptr<int[]> m_pLevelIndex[11];
     int m_nLevelCount[11] = {};
     int m_nSurnames = 0;

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <memory>
-
-// One record of Opis.frd. Texts are NUL-terminated Windows-1250 bytes.
+// One record of Opis.frd. Texts are NUL-terminated Windows-1250 bytes in the
+// contact base's copy of the file, which owns them.
 struct ContactDescription
 {
     int nLevelFrom = 1; // lowest special-ability level it fits
     int nLevelTo = 10; // highest special-ability level it fits
     char cSex = 'n'; // 'm' male, 'k' female, 'n' either; any other as read
     int nChance = 100; // percent; applied only when chances are on
-    std::unique_ptr<char[]> pszText; // the text
-    std::unique_ptr<char[]> pszFemaleText; // the text for a woman, or null
+    const char* pszText = nullptr; // the text
+    const char* pszFemaleText = nullptr; // the text for a woman, or null
 };

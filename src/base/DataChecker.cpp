@@ -498,8 +498,9 @@ DataCheckResult CDataChecker::Check(const char* pszDirectory)
     };
     for (const auto& [pszName, check] : files) {
         LoadFailure failure { strDirectory + pszName, {} };
-        std::string bytes;
-        if (!CDataFile::ReadAll(failure.strPath, bytes, failure.strReason)) {
+        CPageMemory buffer;
+        std::string_view bytes;
+        if (!CDataFile::ReadAll(failure.strPath, buffer, bytes, failure.strReason)) {
             result.failures.push_back(std::move(failure));
             continue;
         }

@@ -2,11 +2,13 @@
 
 #include "platform/Scan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -29,11 +31,24 @@ public:
 private:
     int m_nFd;
 };
+
+std::string TooLarge(std::size_t nSize)
+{
+    return std::string(std::strerror(EFBIG)) + " (" + std::to_string(nSize) + " bytes; the limit is "
+        + std::to_string(CDataFile::s_nMaxSize) + ")";
+}
+
+std::string OutOfMemory(std::size_t nSize)
+{
+    return std::string(std::strerror(ENOMEM)) + " (" + std::to_string(nSize) + " bytes)";
+}
 } // namespace
 
-bool CDataFile::ReadAll(const std::string& strPath, std::string& bytes, std::string& strReason)
+bool CDataFile::ReadAll(
+    const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, std::string& strReason)
 {
-    bytes.clear();
+    buffer.Free();
+    bytes = {};
     // Non-blocking open, so that a FIFO without a writer cannot hang the load.
     CFileDescriptor file(::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
@@ -54,28 +69,55 @@ bool CDataFile::ReadAll(const std::string& strPath, std::string& bytes, std::str
         strReason = "not a regular file";
         return false;
     }
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-
-    char buffer[65536];
+    const std::size_t nStatedSize = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    if (nStatedSize > s_nMaxSize) {
+        strReason = TooLarge(nStatedSize);
+        return false;
+    }
+    // The stated size is a first guess only: a file may grow while it is
+    // read, and some report no size at all. The buffer keeps one byte more
+    // than it holds, so reading on until the end is met always has room.
+    std::size_t nSize = 0;
+    if (!buffer.Allocate(nStatedSize + 1)) {
+        strReason = OutOfMemory(nStatedSize + 1);
+        return false;
+    }
     for (;;) {
-        const ssize_t nRead = ::read(file.Get(), buffer, sizeof buffer);
+        const ssize_t nRead = ::read(file.Get(), buffer.Data() + nSize, buffer.Size() - nSize);
         if (nRead == 0)
-            return true;
+            break;
         if (nRead < 0) {
             if (errno == EINTR)
                 continue;
             strReason = std::strerror(errno);
-            bytes.clear();
+            buffer.Free();
             return false;
         }
-        bytes.append(buffer, static_cast<std::size_t>(nRead));
+        nSize += static_cast<std::size_t>(nRead);
+        if (nSize < buffer.Size())
+            continue;
+        if (nSize > s_nMaxSize) {
+            strReason = TooLarge(nSize);
+            buffer.Free();
+            return false;
+        }
+        CPageMemory larger;
+        const std::size_t nLarger = std::min(std::max(2 * nSize, std::size_t { 65536 }), s_nMaxSize + 1);
+        if (!larger.Allocate(nLarger)) {
+            strReason = OutOfMemory(nLarger);
+            buffer.Free();
+            return false;
+        }
+        std::memcpy(larger.Data(), buffer.Data(), nSize);
+        buffer = std::move(larger);
     }
+    bytes = std::string_view(buffer.Data(), nSize);
+    return true;
 }
 
-bool CDataFile::ReadAll(const std::string& strPath, std::string& bytes, LoadFailure& failure)
+bool CDataFile::ReadAll(const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, LoadFailure& failure)
 {
-    if (ReadAll(strPath, bytes, failure.strReason))
+    if (ReadAll(strPath, buffer, bytes, failure.strReason))
         return true;
     failure.strPath = strPath;
     return false;

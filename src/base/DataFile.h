@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/PageMemory.h"
+
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,12 +21,20 @@ struct LoadFailure
 class CDataFile final
 {
 public:
-    // Reads a regular file (symbolic links followed) into bytes. On failure
-    // returns false with the system's reason in strReason.
-    static bool ReadAll(const std::string& strPath, std::string& bytes, std::string& strReason);
+    // The largest file that is read, so that every count and line number of
+    // a file fits in an int.
+    static constexpr std::size_t s_nMaxSize = INT_MAX;
+
+    // Reads a regular file (symbolic links followed) into buffer, which holds
+    // one spare byte behind the file's bytes (room for a NUL after the last
+    // line); bytes is the file's content in it. On failure returns false with
+    // the system's reason in strReason; a file above s_nMaxSize, or one that
+    // does not fit in memory, is refused without being read.
+    static bool ReadAll(
+        const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);
 
     // ReadAll that records a failure, path and reason, in failure.
-    static bool ReadAll(const std::string& strPath, std::string& bytes, LoadFailure& failure);
+    static bool ReadAll(const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, LoadFailure& failure);
 
     // The bytes before the first Ctrl-Z.
     static std::string_view UpToEndOfFile(std::string_view bytes);

@@ -5,8 +5,8 @@
 #include "cli/OutputFile.h"
 #include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
+#include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
-#include "platform/CodePage.h"
 
 #include <ostream>
 #include <vector>
@@ -28,27 +28,38 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
     // Every format gets the same draw, so one seed gives the same contacts in each.
     std::vector<GeneratedContact> contacts;
     generator.Draw(m_nCount, contacts);
-    std::string strResult;
-    switch (m_format) {
-    case Format::Text:
-        CReportWriter::AppendReport(generator.GetBase(), contacts, m_nCount, strResult);
-        if (!m_bCp1250)
-            strResult = CodePage::Cp1250ToUtf8(strResult);
-        break;
-    case Format::Markdown: strResult = CReportExport::Markdown(generator.GetBase(), contacts, m_nCount); break;
-    case Format::Json: strResult = CReportExport::Json(generator.GetBase(), contacts); break;
-    case Format::Csv: strResult = CReportExport::Csv(generator.GetBase(), contacts); break;
+
+    // The report goes out in blocks as it is formatted, to the standard output
+    // or into the output file, which replaces the old one only once complete.
+    COutputFile file;
+    if (!m_strOutput.empty() && !file.Open(m_strOutput)) {
+        err << "merovil-cli: cannot write " << m_strOutput << ": " << file.GetReason() << '\n';
+        return 1;
     }
+    CReportStream::Sink sink;
+    if (m_strOutput.empty())
+        sink = [&out](std::string_view block) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            return static_cast<bool>(out);
+        };
+    else
+        sink = [&file](std::string_view block) { return file.Write(block); };
+    CReportStream stream(
+        sink, m_format == Format::Text && m_bCp1250 ? CReportStream::Encoding::Cp1250 : CReportStream::Encoding::Utf8);
+    switch (m_format) {
+    case Format::Text: CReportWriter::Write(generator.GetBase(), contacts, m_nCount, stream); break;
+    case Format::Markdown: CReportExport::WriteMarkdown(generator.GetBase(), contacts, m_nCount, stream); break;
+    case Format::Json: CReportExport::WriteJson(generator.GetBase(), contacts, stream); break;
+    case Format::Csv: CReportExport::WriteCsv(generator.GetBase(), contacts, stream); break;
+    }
+    const bool bWritten = stream.Finish();
     // The text and Markdown reports end with a note; a script reads stderr.
     if (m_nCount > 0 && contacts.size() < static_cast<std::size_t>(m_nCount))
         err << "merovil-cli: only " << contacts.size() << " of " << m_nCount << " contacts could be made\n";
 
-    if (m_strOutput.empty()) {
-        out << strResult; // CCommandLine reports a standard output that cannot be written
-        return 0;
-    }
-    COutputFile file;
-    if (!file.Open(m_strOutput) || !file.Write(strResult) || !file.Commit()) {
+    if (m_strOutput.empty())
+        return 0; // CCommandLine reports a standard output that cannot be written
+    if (!bWritten || !file.Commit()) {
         err << "merovil-cli: cannot write " << m_strOutput << ": " << file.GetReason() << '\n';
         return 1;
     }

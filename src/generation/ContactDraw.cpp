@@ -1,12 +1,13 @@
 #include "generation/ContactDraw.h"
 
 #include "base/ContactBase.h"
-#include "generation/ContactGenerator.h"
 #include "generation/DrawPool.h"
 #include "generation/LevelCurve.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
 {
@@ -38,11 +39,17 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
         for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
             pools[nLevel].Fill(base.GetLevelIndex(nLevel), base.GetLevelCount(nLevel));
 
-    // Which levels a draw can give at all: the curve at each of the 32768
-    // values of u. nReachableUpTo[L] counts the reachable levels 1..L.
+    // The level of each of the 32768 values of u: the draw looks levels up
+    // here instead of evaluating the curve at every attempt, and the table
+    // shows which levels a draw can give at all. nReachableUpTo[L] counts the
+    // reachable levels 1..L.
+    std::vector<std::uint8_t> nLevelOf(CRandomSource::s_nRandMax + 1);
     bool bReachable[11] = {};
-    for (int k = 0; k <= CRandomSource::s_nRandMax; ++k)
-        bReachable[special.GetLevel(k * CRandomSource::s_dUnitStep)] = true;
+    for (int k = 0; k <= CRandomSource::s_nRandMax; ++k) {
+        const int nLevel = special.GetLevel(k * CRandomSource::s_dUnitStep);
+        nLevelOf[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(nLevel);
+        bReachable[nLevel] = true;
+    }
     int nReachableUpTo[11] = {};
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         nReachableUpTo[nLevel] = nReachableUpTo[nLevel - 1] + (bReachable[nLevel] ? 1 : 0);
@@ -66,7 +73,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     contacts.reserve(contacts.size() + static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
     int nMade = 0;
     while (nMade < nPlanned && nDrawable > 0) {
-        const int nLevel = special.GetLevel(random.NextUnit());
+        const int nLevel = nLevelOf[static_cast<std::size_t>(random.Next())];
         CDrawPool& pool = pools[nLevel];
         if (pool.Size() == 0)
             continue;
@@ -82,7 +89,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
         GeneratedContact contact;
         contact.nSpecialAbility = nLevel;
         contact.nReliability = m_Reliability.GetLevel(random.NextUnit());
-        contact.pszText = description.pszText.get();
+        contact.pszText = description.pszText;
         contact.cSex = description.cSex;
         if (contact.cSex == 'n') {
             if (random.NextUnit() < 0.5) {
@@ -90,7 +97,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
             } else {
                 contact.cSex = 'k';
                 if (description.pszFemaleText)
-                    contact.pszText = description.pszFemaleText.get();
+                    contact.pszText = description.pszFemaleText;
             }
         }
         // An empty table still takes its random number; the name is then empty (-1).
@@ -104,8 +111,24 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
         ++nMade;
     }
 
-    // Stable, so that a seed gives the same report everywhere.
-    std::stable_sort(contacts.begin(), contacts.end(), [](const GeneratedContact& a, const GeneratedContact& b) {
-        return CContactGenerator::CompareBySpecialAbility(&a, &b) < 0;
-    });
+    // Highest special ability first and, within a level, in the order drawn
+    // (a stable sort, so that a seed gives the same report everywhere): with
+    // ten keys, counting them gives each contact its place. The contacts then
+    // move there in place, along the cycles of that permutation, so that no
+    // second copy of them is needed.
+    std::size_t nNext[12] = {}; // where the next contact of each level goes
+    for (const GeneratedContact& contact : contacts)
+        ++nNext[contact.nSpecialAbility];
+    std::size_t nAt = 0;
+    for (int nLevel = 10; nLevel >= 1; --nLevel)
+        nAt += std::exchange(nNext[nLevel], nAt);
+    std::vector<std::size_t> nPlace(contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        nPlace[i] = nNext[contacts[i].nSpecialAbility]++;
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        while (nPlace[i] != i) {
+            const std::size_t j = nPlace[i];
+            std::swap(contacts[i], contacts[j]);
+            std::swap(nPlace[i], nPlace[j]);
+        }
 }

@@ -1,16 +1,16 @@
 #include "generation/ReportExport.h"
 
 #include "base/ContactBase.h"
+#include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
-#include "platform/CodePage.h"
 
 #include <cstdio>
 
 namespace
 {
 // One contact's fields, still in Windows-1250: every mark that the formats
-// add or escape is ASCII, which both code pages share, so each export is
-// converted to UTF-8 once, as a whole.
+// add or escape is ASCII, which both code pages share, so a document is
+// converted to UTF-8 as it is handed on, block by block.
 struct ContactFields
 {
     std::string_view strFirstName;
@@ -33,110 +33,230 @@ bool IsControl(char c)
 {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
+
+// Appends text to out with each character that escape(c) takes written by
+// it, and the runs between them as they are.
+template <class NeedsEscape, class Escape>
+void AppendEscaped(CReportStream& out, std::string_view text, NeedsEscape&& needsEscape, Escape&& escape)
+{
+    std::size_t nRun = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!needsEscape(i))
+            continue;
+        out.Append(text.substr(nRun, i - nRun));
+        escape(i);
+        nRun = i + 1;
+    }
+    out.Append(text.substr(nRun));
+}
+
+void AppendJsonString(CReportStream& out, std::string_view text)
+{
+    out.Append('"');
+    AppendEscaped(
+        out, text,
+        [&](std::size_t i) { return text[i] == '"' || text[i] == '\\' || static_cast<unsigned char>(text[i]) < 0x20; },
+        [&](std::size_t i) {
+            const char c = text[i];
+            if (c == '"' || c == '\\') {
+                out.Append('\\');
+                out.Append(c);
+                return;
+            }
+            char sz[7];
+            std::snprintf(sz, sizeof sz, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out.Append(sz);
+        });
+    out.Append('"');
+}
+
+void AppendCsvField(CReportStream& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.Append(text);
+        return;
+    }
+    out.Append('"');
+    AppendEscaped(
+        out, text, [&](std::size_t i) { return text[i] == '"'; }, [&](std::size_t) { out.Append("\"\""); });
+    out.Append('"');
+}
+
+void AppendMarkdownText(CReportStream& out, std::string_view text)
+{
+    // Inline marks are escaped everywhere; a mark that would start a heading,
+    // list or quote is escaped only at the start. Control characters, which
+    // could break the line, become blanks. "1. text" would become a numbered
+    // list: the mark behind leading digits is escaped too.
+    const std::size_t nDigits = text.find_first_not_of("0123456789");
+    const bool bNumbered
+        = nDigits > 0 && nDigits != std::string_view::npos && (text[nDigits] == '.' || text[nDigits] == ')');
+    AppendEscaped(
+        out, text,
+        [&](std::size_t i) {
+            const char c = text[i];
+            return (IsControl(c) && c != '\t') || std::string_view("\\`*_[]<>|~&").find(c) != std::string_view::npos
+                || (i == 0 && std::string_view("#-+=>").find(c) != std::string_view::npos)
+                || (bNumbered && i == nDigits);
+        },
+        [&](std::size_t i) {
+            const char c = text[i];
+            if (IsControl(c)) {
+                out.Append(' ');
+                return;
+            }
+            out.Append('\\');
+            out.Append(c);
+        });
+}
+
+// A document written to a string through a stream that converts to UTF-8.
+template <class Write> std::string Utf8Document(Write&& write)
+{
+    std::string strDocument;
+    CReportStream out(
+        [&](std::string_view block) {
+            strDocument.append(block);
+            return true;
+        },
+        CReportStream::Encoding::Utf8);
+    write(out);
+    out.Finish();
+    return strDocument;
+}
+
+// An escaper's result as a string of its own, in the bytes given.
+template <class Append> std::string Escaped(std::string_view text, Append&& append)
+{
+    std::string strEscaped;
+    CReportStream out(
+        [&](std::string_view block) {
+            strEscaped.append(block);
+            return true;
+        },
+        CReportStream::Encoding::Cp1250);
+    append(out, text);
+    out.Finish();
+    return strEscaped;
+}
 } // namespace
 
 std::string CReportExport::JsonString(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char sz[7];
-            std::snprintf(sz, sizeof sz, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            out += sz;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return Escaped(text, AppendJsonString);
 }
 
 std::string CReportExport::CsvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return Escaped(text, AppendCsvField);
 }
 
 std::string CReportExport::MarkdownText(std::string_view text)
 {
-    // Inline marks are escaped everywhere; a mark that would start a heading,
-    // list or quote is escaped only at the start. Control characters, which
-    // could break the line, become blanks.
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsControl(c) && c != '\t') {
-            out += ' ';
-            continue;
-        }
-        const bool bInline = std::string_view("\\`*_[]<>|~&").find(c) != std::string_view::npos;
-        const bool bLeading = i == 0 && std::string_view("#-+=>").find(c) != std::string_view::npos;
-        if (bInline || bLeading)
-            out += '\\';
-        out += c;
+    return Escaped(text, AppendMarkdownText);
+}
+
+void CReportExport::WriteMarkdown(
+    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out)
+{
+    int nNumber = 0;
+    for (const GeneratedContact& contact : contacts) {
+        if (!out.IsGood())
+            return;
+        const ContactFields fields = FieldsOf(base, contact);
+        out.Append("## ");
+        out.AppendNumber(++nNumber);
+        out.Append(". ");
+        AppendMarkdownText(out, fields.strFirstName);
+        out.Append(' ');
+        AppendMarkdownText(out, fields.strSurname);
+        out.Append("\n\n- Zdolno\x9C\xE6 Specjalna: ");
+        out.AppendNumber(contact.nSpecialAbility);
+        out.Append("\n- Wiarygodno\x9C\xE6: ");
+        out.AppendNumber(contact.nReliability);
+        out.Append("\n- P\xB3"
+                   "e\xE6: ");
+        AppendMarkdownText(out, fields.strSex);
+        out.Append("\n\n");
+        AppendMarkdownText(out, fields.strText);
+        out.Append("\n\n");
     }
-    // "1. text" would become a numbered list.
-    const std::size_t nDigits = out.find_first_not_of("0123456789");
-    if (nDigits > 0 && nDigits != std::string::npos && (out[nDigits] == '.' || out[nDigits] == ')'))
-        out.insert(nDigits, 1, '\\');
-    return out;
+    if (nCount > 0 && contacts.size() < static_cast<std::size_t>(nCount)) {
+        out.Append("**");
+        out.Append(CReportWriter::s_pszShortage);
+        out.Append("**\n");
+    }
+}
+
+void CReportExport::WriteJson(
+    const CContactBase& base, const std::vector<GeneratedContact>& contacts, CReportStream& out)
+{
+    if (contacts.empty()) {
+        out.Append("[]\n");
+        return;
+    }
+    out.Append("[\n");
+    int nNumber = 0;
+    for (const GeneratedContact& contact : contacts) {
+        if (!out.IsGood())
+            return;
+        const ContactFields fields = FieldsOf(base, contact);
+        out.Append(nNumber > 0 ? ",\n  {\"number\": " : "  {\"number\": ");
+        out.AppendNumber(++nNumber);
+        out.Append(", \"firstName\": ");
+        AppendJsonString(out, fields.strFirstName);
+        out.Append(", \"surname\": ");
+        AppendJsonString(out, fields.strSurname);
+        out.Append(", \"sex\": ");
+        AppendJsonString(out, fields.strSex);
+        out.Append(", \"specialAbility\": ");
+        out.AppendNumber(contact.nSpecialAbility);
+        out.Append(", \"reliability\": ");
+        out.AppendNumber(contact.nReliability);
+        out.Append(", \"text\": ");
+        AppendJsonString(out, fields.strText);
+        out.Append('}');
+    }
+    out.Append("\n]\n");
+}
+
+void CReportExport::WriteCsv(
+    const CContactBase& base, const std::vector<GeneratedContact>& contacts, CReportStream& out)
+{
+    out.Append("number,firstName,surname,sex,specialAbility,reliability,text\r\n");
+    int nNumber = 0;
+    for (const GeneratedContact& contact : contacts) {
+        if (!out.IsGood())
+            return;
+        const ContactFields fields = FieldsOf(base, contact);
+        out.AppendNumber(++nNumber);
+        out.Append(',');
+        AppendCsvField(out, fields.strFirstName);
+        out.Append(',');
+        AppendCsvField(out, fields.strSurname);
+        out.Append(',');
+        AppendCsvField(out, fields.strSex);
+        out.Append(',');
+        out.AppendNumber(contact.nSpecialAbility);
+        out.Append(',');
+        out.AppendNumber(contact.nReliability);
+        out.Append(',');
+        AppendCsvField(out, fields.strText);
+        out.Append("\r\n");
+    }
 }
 
 std::string CReportExport::Markdown(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount)
 {
-    std::string out;
-    int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
-        const ContactFields fields = FieldsOf(base, contact);
-        out += "## " + std::to_string(++nNumber) + ". " + MarkdownText(fields.strFirstName) + " "
-            + MarkdownText(fields.strSurname) + "\n\n";
-        out += "- Zdolno\x9C\xE6 Specjalna: " + std::to_string(contact.nSpecialAbility) + "\n";
-        out += "- Wiarygodno\x9C\xE6: " + std::to_string(contact.nReliability) + "\n";
-        out += "- P\xB3"
-               "e\xE6: "
-            + MarkdownText(fields.strSex) + "\n\n";
-        out += MarkdownText(fields.strText) + "\n\n";
-    }
-    if (nCount > 0 && contacts.size() < static_cast<std::size_t>(nCount))
-        out += "**" + std::string(CReportWriter::s_pszShortage) + "**\n";
-    return CodePage::Cp1250ToUtf8(out);
+    return Utf8Document([&](CReportStream& out) { WriteMarkdown(base, contacts, nCount, out); });
 }
 
 std::string CReportExport::Json(const CContactBase& base, const std::vector<GeneratedContact>& contacts)
 {
-    if (contacts.empty())
-        return "[]\n";
-    std::string out = "[\n";
-    int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
-        const ContactFields fields = FieldsOf(base, contact);
-        out += nNumber > 0 ? ",\n" : "";
-        out += "  {\"number\": " + std::to_string(++nNumber) + ", \"firstName\": " + JsonString(fields.strFirstName)
-            + ", \"surname\": " + JsonString(fields.strSurname) + ", \"sex\": " + JsonString(fields.strSex)
-            + ", \"specialAbility\": " + std::to_string(contact.nSpecialAbility) + ", \"reliability\": "
-            + std::to_string(contact.nReliability) + ", \"text\": " + JsonString(fields.strText) + "}";
-    }
-    return CodePage::Cp1250ToUtf8(out + "\n]\n");
+    return Utf8Document([&](CReportStream& out) { WriteJson(base, contacts, out); });
 }
 
 std::string CReportExport::Csv(const CContactBase& base, const std::vector<GeneratedContact>& contacts)
 {
-    std::string out = "number,firstName,surname,sex,specialAbility,reliability,text\r\n";
-    int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
-        const ContactFields fields = FieldsOf(base, contact);
-        out += std::to_string(++nNumber) + "," + CsvField(fields.strFirstName) + "," + CsvField(fields.strSurname) + ","
-            + CsvField(fields.strSex) + "," + std::to_string(contact.nSpecialAbility) + ","
-            + std::to_string(contact.nReliability) + "," + CsvField(fields.strText) + "\r\n";
-    }
-    return CodePage::Cp1250ToUtf8(out);
+    return Utf8Document([&](CReportStream& out) { WriteCsv(base, contacts, out); });
 }

@@ -1,30 +1,58 @@
 #include "generation/ReportWriter.h"
 
 #include "base/ContactBase.h"
+#include "generation/ReportStream.h"
+
+void CReportWriter::Write(
+    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out)
+{
+    int nNumber = 0;
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        if (!out.IsGood())
+            return;
+        const GeneratedContact& contact = contacts[i];
+        if (i + 16 < contacts.size())
+            __builtin_prefetch(contacts[i + 16].pszText);
+        // Windows-1250: ę 0xEA, ś 0x9C, ć 0xE6, ł 0xB3.
+        out.Append("----------===[ ");
+        out.AppendNumber(++nNumber);
+        out.Append(" ]===----------\r\nImi\xEA i nazwisko: ");
+        out.Append(base.GetFirstName(contact.cSex, contact.nFirstNameIndex));
+        out.Append(' ');
+        out.Append(base.GetSurname(contact.nSurnameIndex));
+        out.Append("\r\nZdolno\x9C\xE6 Specjalna [");
+        out.AppendNumber(contact.nSpecialAbility);
+        out.Append("]  Wiarygodno\x9C\xE6 [");
+        out.AppendNumber(contact.nReliability);
+        out.Append("]  P\xB3"
+                   "e\xE6 [");
+        out.Append(contact.cSex);
+        out.Append("]\r\n");
+        out.Append(contact.pszText != nullptr ? contact.pszText : "");
+        out.Append("\r\n\r\n");
+    }
+    if (static_cast<long long>(contacts.size()) < nCount)
+        out.Append(s_pszShortage);
+}
 
 void CReportWriter::AppendReport(
     const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut)
 {
-    int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
-        // Windows-1250: ę 0xEA, ś 0x9C, ć 0xE6, ł 0xB3.
-        strOut += "----------===[ ";
-        strOut += std::to_string(++nNumber);
-        strOut += " ]===----------\r\nImi\xEA i nazwisko: ";
-        strOut += base.GetFirstName(contact.cSex, contact.nFirstNameIndex);
-        strOut += ' ';
-        strOut += base.GetSurname(contact.nSurnameIndex);
-        strOut += "\r\nZdolno\x9C\xE6 Specjalna [";
-        strOut += std::to_string(contact.nSpecialAbility);
-        strOut += "]  Wiarygodno\x9C\xE6 [";
-        strOut += std::to_string(contact.nReliability);
-        strOut += "]  P\xB3"
-                  "e\xE6 [";
-        strOut += contact.cSex;
-        strOut += "]\r\n";
-        strOut += contact.pszText != nullptr ? contact.pszText : "";
-        strOut += "\r\n\r\n";
-    }
-    if (static_cast<long long>(contacts.size()) < nCount)
-        strOut += s_pszShortage;
+    // Written in blocks first and then joined in memory of the final size:
+    // the text is formatted once and never moved, as a growing string moves it.
+    std::vector<std::string> blocks;
+    CReportStream out(
+        [&blocks](std::string_view block) {
+            blocks.emplace_back(block);
+            return true;
+        },
+        CReportStream::Encoding::Cp1250);
+    Write(base, contacts, nCount, out);
+    out.Finish();
+    std::size_t nSize = strOut.size();
+    for (const std::string& block : blocks)
+        nSize += block.size();
+    strOut.reserve(nSize);
+    for (const std::string& block : blocks)
+        strOut += block;
 }

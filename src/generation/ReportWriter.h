@@ -6,12 +6,19 @@
 #include <vector>
 
 class CContactBase;
+class CReportStream;
 
 // The plain-text report: numbered contacts in Windows-1250 with CR LF line
 // ends, and the shortage note when fewer were made than asked.
 class CReportWriter final
 {
 public:
+    // Writes the report to out, contact by contact; stops early when out
+    // can take no more.
+    static void Write(
+        const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out);
+
+    // The whole report appended to strOut.
     static void AppendReport(
         const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut);
 

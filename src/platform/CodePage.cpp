@@ -28,17 +28,19 @@ constexpr std::array<std::uint16_t, 128> kHighBytes { {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 } };
 
-// A code point of the table (80..FFFF) as two or three UTF-8 bytes.
-void AppendUtf8(std::string& out, std::uint32_t nCode)
+// A code point of the table (80..FFFF) as two or three UTF-8 bytes at pOut;
+// returns the number written.
+std::size_t PutUtf8(char* pOut, std::uint32_t nCode)
 {
     if (nCode < 0x800) {
-        out += static_cast<char>(0xC0 | (nCode >> 6));
-        out += static_cast<char>(0x80 | (nCode & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (nCode >> 12));
-        out += static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (nCode & 0x3F));
+        pOut[0] = static_cast<char>(0xC0 | (nCode >> 6));
+        pOut[1] = static_cast<char>(0x80 | (nCode & 0x3F));
+        return 2;
     }
+    pOut[0] = static_cast<char>(0xE0 | (nCode >> 12));
+    pOut[1] = static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
+    pOut[2] = static_cast<char>(0x80 | (nCode & 0x3F));
+    return 3;
 }
 } // namespace
 
@@ -47,16 +49,27 @@ namespace CodePage
 std::string Cp1250ToUtf8(std::string_view bytes)
 {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
+    out.reserve(bytes.size() + bytes.size() / 8);
+    AppendCp1250AsUtf8(bytes, out);
+    return out;
+}
+
+void AppendCp1250AsUtf8(std::string_view bytes, std::string& out)
+{
+    // Written straight into room for the longest result (3 bytes a
+    // character), then cut to what was written.
+    std::size_t nOut = out.size();
+    out.resize(nOut + 3 * bytes.size());
+    char* pOut = out.data();
     for (const char c : bytes) {
         const unsigned char cByte = static_cast<unsigned char>(c);
         if (cByte < 0x80)
-            out += c;
+            pOut[nOut++] = c;
         else if (const std::uint16_t nCode = kHighBytes[cByte - 0x80u]; nCode != 0)
-            AppendUtf8(out, nCode);
+            nOut += PutUtf8(pOut + nOut, nCode);
         else
-            out += "\xEF\xBF\xBD";
+            nOut += PutUtf8(pOut + nOut, 0xFFFD);
     }
-    return out;
+    out.resize(nOut);
 }
 }

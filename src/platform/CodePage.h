@@ -8,4 +8,7 @@
 namespace CodePage
 {
 std::string Cp1250ToUtf8(std::string_view bytes);
+// Cp1250ToUtf8 appended to out, for text converted block by block (each
+// Windows-1250 byte is one character, so blocks may end anywhere).
+void AppendCp1250AsUtf8(std::string_view bytes, std::string& out);
 }

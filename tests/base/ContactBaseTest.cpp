@@ -21,8 +21,7 @@ std::vector<std::string> Texts(const CContactBase& base)
     std::vector<std::string> texts;
     for (int i = 0; i < base.GetDescriptionCount(); ++i) {
         const ContactDescription& d = base.GetDescription(i);
-        texts.push_back(
-            d.pszText.get() + std::string(d.pszFemaleText ? " | " + std::string(d.pszFemaleText.get()) : ""));
+        texts.push_back(d.pszText + std::string(d.pszFemaleText ? " | " + std::string(d.pszFemaleText) : ""));
     }
     return texts;
 }
@@ -51,7 +50,7 @@ TEST(ContactBase, WorkedExample)
     const ContactDescription& mechanic = base.GetDescription(1);
     EXPECT_EQ(mechanic.cSex, 'n');
     ASSERT_NE(mechanic.pszFemaleText, nullptr);
-    EXPECT_EQ(std::string(mechanic.pszFemaleText.get()).substr(0, 11), "Mechaniczka");
+    EXPECT_EQ(std::string(mechanic.pszFemaleText).substr(0, 11), "Mechaniczka");
 
     // The statistics text, byte for byte (Windows-1250, CR LF between lines).
     EXPECT_EQ(FormatStatsText(stats),

@@ -1,4 +1,5 @@
 #include "base/DataFile.h"
+#include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,33 @@ TEST(DataFile, VeryLongLineAndBinaryBytes)
     const auto lines = ContentLines(bytes);
     ASSERT_GE(lines.size(), 1u);
     EXPECT_EQ(lines.front().second.size(), 10u * 1024 * 1024);
+}
+
+TEST(DataFile, ReadAllKeepsASpareByteBehindTheFile)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::string strPath;
+        std::string strStart;
+    };
+    CTempDataDir dir;
+    dir.Write("empty", "");
+    dir.Write("small", "Nowak\n");
+    const Case cases[] = {
+        { "an empty file", dir.Directory() + "empty", "" },
+        { "a small file", dir.Directory() + "small", "Nowak\n" },
+        // Files under /proc state a size of 0 and are read to their end all the same.
+        { "a file without a stated size", "/proc/self/status", "Name:" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CPageMemory buffer;
+        std::string_view bytes;
+        std::string strReason;
+        ASSERT_TRUE(CDataFile::ReadAll(c.strPath, buffer, bytes, strReason)) << strReason;
+        EXPECT_TRUE(bytes.starts_with(c.strStart));
+        EXPECT_EQ(bytes.data(), buffer.Data());
+        EXPECT_GT(buffer.Size(), bytes.size());
+    }
 }

@@ -1,4 +1,6 @@
 #include "generation/ContactGenerator.h"
+#include "generation/ReportStream.h"
+#include "generation/ReportWriter.h"
 #include "platform/RandomSource.h"
 #include "support/TempDataDir.h"
 
@@ -245,4 +247,41 @@ TEST_F(GenerateTest, FlatSpecialCurveUsesOnlyItsLevel)
     EXPECT_EQ(contacts.size(), 5u);
     for (const GeneratedContact& contact : contacts)
         EXPECT_EQ(contact.nSpecialAbility, 5);
+}
+
+TEST_F(GenerateTest, ReportsOfManyBlocksAreEachContactInTheReportFormat)
+{
+    // Enough contacts for many blocks of the report stream, and one text
+    // longer than a whole block.
+    const std::string strLong(100'000, 'x');
+    Load("Nowak\nMazur\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
+        "@ poziom:1-10\n" + strLong + "\n" + ManyDescriptions(3000, "@ poziom:2-9 plec:n"));
+    const auto contacts = Contacts(2000, 6);
+    ASSERT_EQ(contacts.size(), 2000u);
+    std::string expected;
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const GeneratedContact& contact = contacts[i];
+        const std::string strHead = "----------===[ " + std::to_string(i + 1)
+            + " ]===----------\r\nImi\xEA i nazwisko: "
+            + std::string(m_Generator.GetBase().GetFirstName(contact.cSex, contact.nFirstNameIndex)) + " "
+            + std::string(m_Generator.GetBase().GetSurname(contact.nSurnameIndex)) + "\r\nZdolno\x9C\xE6 Specjalna ["
+            + std::to_string(contact.nSpecialAbility) + "]  Wiarygodno\x9C\xE6 [" + std::to_string(contact.nReliability)
+            + "]  P\xB3"
+              "e\xE6 ["
+            + contact.cSex + "]\r\n";
+        expected += strHead + contact.pszText + "\r\n\r\n";
+    }
+    ASSERT_NE(expected.find(strLong), std::string::npos);
+    EXPECT_EQ(Report(2000, 6), expected);
+
+    std::string strStreamed;
+    CReportStream out(
+        [&](std::string_view block) {
+            strStreamed.append(block);
+            return true;
+        },
+        CReportStream::Encoding::Cp1250);
+    CReportWriter::Write(m_Generator.GetBase(), contacts, 2000, out);
+    EXPECT_TRUE(out.Finish());
+    EXPECT_EQ(strStreamed, expected);
 }

@@ -7,8 +7,12 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <set>
+#include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,12 +204,84 @@ TEST(HostileInput, FilesThatCannotBeReadFailTheLoad)
         ExpectFailedLoad(dir.Directory(), "Nazw.frd");
     }
     {
+        // Refused before anything is allocated or read: it would not fit in
+        // memory, and its size already tells so.
+        SCOPED_TRACE("a 64 GiB sparse file");
+        CTempDataDir dir;
+        WriteValidNamesAndSurnames(dir);
+        dir.Write("Opis.frd", "@\nx\n");
+        ASSERT_EQ(::truncate((dir.Directory() + "Nazw.frd").c_str(), off_t { 64 } << 30), 0);
+        ExpectFailedLoad(dir.Directory(), "Nazw.frd");
+    }
+    {
         SCOPED_TRACE("a FIFO that nobody writes");
         CTempDataDir dir;
         WriteValidNamesAndSurnames(dir);
         ASSERT_EQ(::mkfifo((dir.Directory() + "Opis.frd").c_str(), 0600), 0);
         ExpectFailedLoad(dir.Directory(), "Opis.frd");
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MEROVIL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define MEROVIL_SANITIZED 1
+#endif
+#endif
+
+// Loads of files that fit under the size limit but not in the memory that is
+// left, in a child process whose address space is capped: the load fails with
+// the file named, and the process goes on.
+TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
+{
+#ifdef MEROVIL_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory cannot live under a cap on the address space";
+#else
+    struct Case
+    {
+        const char* pszName;
+        const char* pszFile;
+    };
+    const Case cases[] = {
+        { "a 1 GiB sparse file: its buffer", "Opis.frd" },
+        { "8 MiB of one-letter lines: the table of 4 million names", "Nazw.frd" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDataDir dir;
+        WriteValidNamesAndSurnames(dir);
+        dir.Write("Opis.frd", "@\nx\n");
+        if (std::string_view(c.pszFile) == "Opis.frd")
+            ASSERT_EQ(::truncate((dir.Directory() + "Opis.frd").c_str(), off_t { 1 } << 30), 0);
+        else
+            dir.Write("Nazw.frd", [] {
+                std::string lines;
+                for (int i = 0; i < 4 << 20; ++i)
+                    lines += "a\n";
+                return lines;
+            }());
+        EXPECT_EXIT(
+            {
+                // Room for the small tables and the 8 MiB file beyond the
+                // address space in use (/proc/self/statm, in pages), not for
+                // 1 GiB or 64 MiB of names.
+                long nPages = 0;
+                std::ifstream("/proc/self/statm") >> nPages;
+                struct rlimit limit
+                { };
+                ::getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = static_cast<rlim_t>(nPages * ::sysconf(_SC_PAGESIZE)) + (32 << 20);
+                ::setrlimit(RLIMIT_AS, &limit);
+                CContactGenerator generator;
+                const bool bFailed = generator.LoadBase(dir.Directory().c_str()) == -1 && !generator.IsLoaded()
+                    && generator.GetLoadFailure().strPath == dir.Directory() + c.pszFile
+                    && generator.GetLoadFailure().strReason.starts_with("Cannot allocate memory");
+                std::exit(bFailed ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+#endif
 }
 
 TEST(HostileInput, UnreadableFileFailsTheLoad)

@@ -46,3 +46,14 @@ TEST(CodePage, PolishText)
     EXPECT_EQ(CodePage::Cp1250ToUtf8(strCp1250), "Zażółć gęsią jaźń ŻÓŁĆ ŚŹĄĘ €");
     EXPECT_EQ(CodePage::Cp1250ToUtf8(std::string("a\0b\x81", 4)), std::string("a\0b\xEF\xBF\xBD", 6));
 }
+
+TEST(CodePage, AppendedBlockByBlockIsTheWholeConversion)
+{
+    const std::string strCp1250 = "Za\xBF\xF3\xB3\xE6 g\xEAsi\xB9 \x81 \x80";
+    for (std::size_t nSplit = 0; nSplit <= strCp1250.size(); ++nSplit) {
+        std::string strAppended = "x";
+        CodePage::AppendCp1250AsUtf8(std::string_view(strCp1250).substr(0, nSplit), strAppended);
+        CodePage::AppendCp1250AsUtf8(std::string_view(strCp1250).substr(nSplit), strAppended);
+        EXPECT_EQ(strAppended, "x" + CodePage::Cp1250ToUtf8(strCp1250)) << nSplit;
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Report text on its way out. Formatters append Windows-1250 bytes; the stream
+// gathers them into blocks of 64 KB and hands each block to a sink when the
+// next piece does not fit, converted to UTF-8 when asked, so that a report of
+// any length is never held whole.
+class CReportStream final
+{
+public:
+    // Takes the next block; false stops the report (a write error, say).
+    using Sink = std::function<bool(std::string_view block)>;
+
+    enum class Encoding
+    {
+        Cp1250, // the bytes as they are
+        Utf8,
+    };
+
+    static constexpr std::size_t s_nBlockSize = 64 * 1024;
+
+    CReportStream(Sink sink, Encoding encoding);
+    CReportStream(const CReportStream&) = delete;
+    CReportStream& operator=(const CReportStream&) = delete;
+
+    void Append(std::string_view text)
+    {
+        if (text.size() > s_nBlockSize - m_nUsed) {
+            AppendPastBlock(text);
+            return;
+        }
+        text.copy(m_pBlock.get() + m_nUsed, text.size());
+        m_nUsed += text.size();
+    }
+    void Append(char c) { Append(std::string_view(&c, 1)); }
+    // A whole number in decimal.
+    void AppendNumber(long long n);
+
+    // False once the sink has refused a block: formatters may stop early, as
+    // nothing more reaches it.
+    bool IsGood() const { return m_bGood; }
+
+    // Hands on the last block. True when the sink took every block.
+    bool Finish();
+
+private:
+    void AppendPastBlock(std::string_view text);
+    void HandOn(std::string_view bytes);
+
+    Sink m_sink;
+    Encoding m_encoding;
+    std::unique_ptr<char[]> m_pBlock;
+    std::size_t m_nUsed = 0;
+    std::string m_strConverted;
+    bool m_bGood = true;
+};
