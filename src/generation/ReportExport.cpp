@@ -170,12 +170,17 @@ void CReportExport::WriteMarkdown(
         AppendMarkdownText(out, fields.strFirstName);
         out.Append(' ');
         AppendMarkdownText(out, fields.strSurname);
-        out.Append("\n\n- Zdolno\x9C\xE6 Specjalna: ");
+        out.Append("\n\n- ");
+        out.Append(CReportWriter::s_pszSpecialAbility);
+        out.Append(": ");
         out.AppendNumber(contact.nSpecialAbility);
-        out.Append("\n- Wiarygodno\x9C\xE6: ");
+        out.Append("\n- ");
+        out.Append(CReportWriter::s_pszReliability);
+        out.Append(": ");
         out.AppendNumber(contact.nReliability);
-        out.Append("\n- P\xB3"
-                   "e\xE6: ");
+        out.Append("\n- ");
+        out.Append(CReportWriter::s_pszSex);
+        out.Append(": ");
         AppendMarkdownText(out, fields.strSex);
         out.Append("\n\n");
         AppendMarkdownText(out, fields.strText);

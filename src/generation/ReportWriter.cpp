@@ -20,12 +20,17 @@ void CReportWriter::Write(
         out.Append(base.GetFirstName(contact.cSex, contact.nFirstNameIndex));
         out.Append(' ');
         out.Append(base.GetSurname(contact.nSurnameIndex));
-        out.Append("\r\nZdolno\x9C\xE6 Specjalna [");
+        out.Append("\r\n");
+        out.Append(s_pszSpecialAbility);
+        out.Append(" [");
         out.AppendNumber(contact.nSpecialAbility);
-        out.Append("]  Wiarygodno\x9C\xE6 [");
+        out.Append("]  ");
+        out.Append(s_pszReliability);
+        out.Append(" [");
         out.AppendNumber(contact.nReliability);
-        out.Append("]  P\xB3"
-                   "e\xE6 [");
+        out.Append("]  ");
+        out.Append(s_pszSex);
+        out.Append(" [");
         out.Append(contact.cSex);
         out.Append("]\r\n");
         out.Append(contact.pszText != nullptr ? contact.pszText : "");

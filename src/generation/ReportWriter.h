@@ -24,4 +24,11 @@ public:
 
     // "ZABRAKŁO OPISÓW!!!" in Windows-1250.
     static constexpr const char* s_pszShortage = "ZABRAK\xA3O OPIS\xD3W!!!";
+
+    // The contact's labels, in Windows-1250, shared with the exports:
+    // "Zdolność Specjalna", "Wiarygodność", "Płeć".
+    static constexpr const char* s_pszSpecialAbility = "Zdolno\x9C\xE6 Specjalna";
+    static constexpr const char* s_pszReliability = "Wiarygodno\x9C\xE6";
+    static constexpr const char* s_pszSex = "P\xB3"
+                                            "e\xE6";
 };
