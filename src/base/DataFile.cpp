@@ -129,14 +129,13 @@ std::string_view CDataFile::UpToEndOfFile(std::string_view bytes)
     return nCtrlZ == std::string_view::npos ? bytes : bytes.substr(0, nCtrlZ);
 }
 
-std::string_view CDataFile::ContentOf(std::string_view rawLine)
+std::string_view CDataFile::Trimmed(std::string_view text)
 {
-    std::string_view line = rawLine.substr(0, rawLine.find('\0'));
     std::size_t nBegin = 0;
-    while (nBegin < line.size() && Scan::IsSpace(line[nBegin]))
+    while (nBegin < text.size() && Scan::IsSpace(text[nBegin]))
         ++nBegin;
-    std::size_t nEnd = line.size();
-    while (nEnd > nBegin && Scan::IsSpace(line[nEnd - 1]))
+    std::size_t nEnd = text.size();
+    while (nEnd > nBegin && Scan::IsSpace(text[nEnd - 1]))
         --nEnd;
-    return line.substr(nBegin, nEnd - nBegin);
+    return text.substr(nBegin, nEnd - nBegin);
 }

@@ -44,6 +44,8 @@ public:
     template <class Visit> static void ForEachContentLine(std::string_view bytes, Visit&& visit)
     {
         const std::string_view text = UpToEndOfFile(bytes);
+        // Most files hold no NUL, and then no line needs to be searched for one.
+        const bool bNul = text.find('\0') != std::string_view::npos;
         std::size_t nStart = 0;
         int nLineNumber = 0;
         while (nStart < text.size()) {
@@ -51,7 +53,8 @@ public:
             if (nEnd == std::string_view::npos)
                 nEnd = text.size();
             ++nLineNumber;
-            const std::string_view line = ContentOf(text.substr(nStart, nEnd - nStart));
+            const std::string_view rawLine = text.substr(nStart, nEnd - nStart);
+            const std::string_view line = bNul ? ContentOf(rawLine) : Trimmed(rawLine);
             if (!line.empty() && line.front() != '#')
                 visit(line, nLineNumber);
             nStart = nEnd + 1;
@@ -59,5 +62,11 @@ public:
     }
 
     // A raw line (without its LF) cut at its first NUL and trimmed.
-    static std::string_view ContentOf(std::string_view rawLine);
+    static std::string_view ContentOf(std::string_view rawLine)
+    {
+        return Trimmed(rawLine.substr(0, rawLine.find('\0')));
+    }
+
+    // Text without the six ASCII white-space characters at either end.
+    static std::string_view Trimmed(std::string_view text);
 };

@@ -37,7 +37,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     CDrawPool pools[11];
     if (nSpanFrom <= nSpanTo)
         for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
-            pools[nLevel].Fill(base.GetLevelIndex(nLevel), base.GetLevelCount(nLevel));
+            pools[nLevel] = m_FullPools[nLevel];
 
     // The level of each of the 32768 values of u: the draw looks levels up
     // here instead of evaluating the curve at every attempt, and the table

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CContactBase;
+class CDrawPool;
 class CRandomSource;
 struct LevelCurve;
 
@@ -14,8 +15,12 @@ struct LevelCurve;
 class CContactDraw final
 {
 public:
-    CContactDraw(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability, bool bUseChances)
+    // fullPools: each level's pool with all descriptions that fit the level,
+    // from which each run starts.
+    CContactDraw(const CContactBase& base, const CDrawPool (&fullPools)[11], const LevelCurve& special,
+        const LevelCurve& reliability, bool bUseChances)
         : m_Base(base)
+        , m_FullPools(fullPools)
         , m_Special(special)
         , m_Reliability(reliability)
         , m_bUseChances(bUseChances)
@@ -30,6 +35,7 @@ public:
 
 private:
     const CContactBase& m_Base;
+    const CDrawPool (&m_FullPools)[11];
     const LevelCurve& m_Special;
     const LevelCurve& m_Reliability;
     bool m_bUseChances;

@@ -26,7 +26,12 @@ bool CContactGenerator::Draw(int nCount, std::vector<GeneratedContact>& contacts
     contacts.clear();
     if (!m_Base.IsLoaded())
         return false;
-    CContactDraw draw { m_Base, m_SpecialCurve, m_ReliabilityCurve, m_bUseChances != 0 };
+    if (!m_bPoolsBuilt) {
+        for (int nLevel = 1; nLevel <= 10; ++nLevel)
+            m_FullPools[nLevel].Fill(m_Base.GetLevelIndex(nLevel), m_Base.GetLevelCount(nLevel));
+        m_bPoolsBuilt = true;
+    }
+    CContactDraw draw { m_Base, m_FullPools, m_SpecialCurve, m_ReliabilityCurve, m_bUseChances != 0 };
     draw.Run(nCount, m_Random, contacts);
     return true;
 }
@@ -40,6 +45,13 @@ void CContactGenerator::Generate(int nCount, std::string& strOut)
         return;
     }
     CReportWriter::AppendReport(m_Base, contacts, nCount, strOut);
+}
+
+void CContactGenerator::ForgetPools()
+{
+    for (CDrawPool& pool : m_FullPools)
+        pool = CDrawPool();
+    m_bPoolsBuilt = false;
 }
 
 int CContactGenerator::CompareBySpecialAbility(const void* a, const void* b)

@@ -2,6 +2,7 @@
 
 #include "base/ContactBase.h"
 #include "base/ContactBaseStats.h"
+#include "generation/DrawPool.h"
 #include "generation/GeneratedContact.h"
 #include "generation/LevelCurve.h"
 #include "platform/RandomSource.h"
@@ -28,8 +29,16 @@ public:
     CContactGenerator& operator=(const CContactGenerator&) = delete;
 
     // See CContactBase::LoadBase: 0 on success, -1 with GetLoadFailure() set.
-    int LoadBase(const char* pszDirectory) { return m_Base.LoadBase(pszDirectory); }
-    void FreeBase() { m_Base.FreeBase(); }
+    int LoadBase(const char* pszDirectory)
+    {
+        ForgetPools();
+        return m_Base.LoadBase(pszDirectory);
+    }
+    void FreeBase()
+    {
+        ForgetPools();
+        m_Base.FreeBase();
+    }
     bool GetStats(ContactBaseStats& stats) const { return m_Base.GetStats(stats); }
     const LoadFailure& GetLoadFailure() const { return m_Base.GetLoadFailure(); }
     bool IsLoaded() const { return m_Base.IsLoaded(); }
@@ -53,9 +62,16 @@ public:
     static int CompareBySpecialAbility(const void* a, const void* b);
 
 private:
+    void ForgetPools();
+
     int m_bUseChances = 1;
     CContactBase m_Base;
     LevelCurve m_SpecialCurve;
     LevelCurve m_ReliabilityCurve;
     CRandomSource m_Random;
+    // Each level's pool as every generation starts it, with all descriptions
+    // that fit the level: built at the first generation from a base, then
+    // copied, which costs far less than building it again.
+    CDrawPool m_FullPools[11];
+    bool m_bPoolsBuilt = false;
 };

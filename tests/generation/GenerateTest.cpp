@@ -285,3 +285,23 @@ TEST_F(GenerateTest, ReportsOfManyBlocksAreEachContactInTheReportFormat)
     EXPECT_TRUE(out.Finish());
     EXPECT_EQ(strStreamed, expected);
 }
+
+TEST_F(GenerateTest, AReloadDrawsFromTheNewBaseOnly)
+{
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", ManyDescriptions(50));
+    ASSERT_EQ(Contacts(50, 2).size(), 50u);
+    for (const bool bFreeFirst : { false, true }) {
+        SCOPED_TRACE(bFreeFirst ? "freed, then loaded" : "loaded over");
+        CTempDataDir other;
+        other.WriteBase("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
+            "@ poziom:4-6\nInny 1\n@ poziom:1-1\nInny 2\n@ poziom:9-10\nInny 3\n");
+        if (bFreeFirst)
+            m_Generator.FreeBase();
+        ASSERT_EQ(m_Generator.LoadBase(other.Directory().c_str()), 0);
+        std::multiset<std::string> texts;
+        for (const GeneratedContact& contact : Contacts(50, 2))
+            texts.insert(contact.pszText);
+        EXPECT_EQ(texts, (std::multiset<std::string> { "Inny 1", "Inny 2", "Inny 3" }));
+        ASSERT_EQ(m_Generator.LoadBase(m_Dir.Directory().c_str()), 0);
+    }
+}
