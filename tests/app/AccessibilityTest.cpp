@@ -7,6 +7,7 @@
 #include "app/ContactGenDlg.h"
 #include "charts/ExpStatic.h"
 #include "qtplatform/MsgBox.h"
+#include "support/Cp1250File.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -144,10 +145,7 @@ void TestAccessibility::WriteBase(const std::string& strDescriptions)
 {
     QDir(m_pDir->path()).mkpath(QStringLiteral("Dane"));
     const auto write = [this](const char* pszName, const std::string& strUtf8) {
-        QFile file(m_pDir->filePath(QStringLiteral("Dane/") + QString::fromLatin1(pszName)));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QStringEncoder encoder("windows-1250");
-        file.write(encoder.encode(QString::fromStdString(strUtf8)));
+        QVERIFY(WriteCp1250File(m_pDir->filePath(QStringLiteral("Dane/") + QString::fromLatin1(pszName)), strUtf8));
     };
     write("Nazw.frd", "Nowak\r\n");
     write("Imiona.frd", "{meskie}\r\nJan\r\n{zenskie}\r\nAnna\r\n");

@@ -10,6 +10,7 @@
 #include "qtplatform/SpinButton.h"
 #include "qtplatform/StaticText.h"
 #include "res/Credits.h"
+#include "support/Cp1250File.h"
 #include "support/DialogChecks.h"
 
 #include <QCheckBox>
@@ -145,10 +146,7 @@ void TestContactGenDlg::WriteBase(const std::string& strDescriptions)
 {
     QDir(m_pDir->path()).mkpath(QStringLiteral("Dane"));
     const auto write = [this](const char* pszName, const std::string& strUtf8) {
-        QFile file(m_pDir->filePath(QStringLiteral("Dane/") + QString::fromLatin1(pszName)));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QStringEncoder encoder("windows-1250");
-        file.write(encoder.encode(QString::fromStdString(strUtf8)));
+        QVERIFY(WriteCp1250File(m_pDir->filePath(QStringLiteral("Dane/") + QString::fromLatin1(pszName)), strUtf8));
     };
     write("Nazw.frd", "Nowak\r\nWójcik\r\nŻółtowski\r\n");
     write("Imiona.frd", "{meskie}\r\nJan\r\nŁukasz\r\n{zenskie}\r\nAnna\r\n");
