@@ -2,7 +2,7 @@
 
 #include "base/ContactBase.h"
 #include "generation/DrawPool.h"
-#include "generation/LevelCurve.h"
+#include "generation/LevelTable.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
@@ -25,10 +25,11 @@ int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
 void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const
 {
     const CContactBase& base = m_Base;
-    const LevelCurve& special = m_Special;
+    const CLevelTable& special = m_Special;
 
-    const int nSpanFrom = special.GetLevel(0.0);
-    const int nSpanTo = special.GetLevel(1.0);
+    // The curve's levels at 0 and at 1 (32767 times the step is exactly 1).
+    const int nSpanFrom = special.Level(0);
+    const int nSpanTo = special.Level(CRandomSource::s_nRandMax);
     const int nEligible = CountEligible(nSpanFrom, nSpanTo);
     const int nPlanned = nCount <= 0 ? 0 : std::min(nCount, nEligible);
     if (nPlanned == 0)
@@ -39,20 +40,10 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
         for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
             pools[nLevel] = m_FullPools[nLevel];
 
-    // The level of each of the 32768 values of u: the draw looks levels up
-    // here instead of evaluating the curve at every attempt, and the table
-    // shows which levels a draw can give at all. nReachableUpTo[L] counts the
-    // reachable levels 1..L.
-    std::vector<std::uint8_t> nLevelOf(CRandomSource::s_nRandMax + 1);
-    bool bReachable[11] = {};
-    for (int k = 0; k <= CRandomSource::s_nRandMax; ++k) {
-        const int nLevel = special.GetLevel(k * CRandomSource::s_dUnitStep);
-        nLevelOf[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(nLevel);
-        bReachable[nLevel] = true;
-    }
+    // nReachableUpTo[L] counts the levels 1..L that some draw can give.
     int nReachableUpTo[11] = {};
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
-        nReachableUpTo[nLevel] = nReachableUpTo[nLevel - 1] + (bReachable[nLevel] ? 1 : 0);
+        nReachableUpTo[nLevel] = nReachableUpTo[nLevel - 1] + (special.IsReachable(nLevel) ? 1 : 0);
 
     // Descriptions that some attempt can still take: in the pool of a reachable
     // level and, with chances on, with a chance above 0. Each success takes one
@@ -73,7 +64,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     contacts.reserve(contacts.size() + static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
     int nMade = 0;
     while (nMade < nPlanned && nDrawable > 0) {
-        const int nLevel = nLevelOf[static_cast<std::size_t>(random.Next())];
+        const int nLevel = special.Level(random.Next());
         CDrawPool& pool = pools[nLevel];
         if (pool.Size() == 0)
             continue;
@@ -88,7 +79,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
 
         GeneratedContact contact;
         contact.nSpecialAbility = nLevel;
-        contact.nReliability = m_Reliability.GetLevel(random.NextUnit());
+        contact.nReliability = m_Reliability.Level(random.Next());
         contact.pszText = description.pszText;
         contact.cSex = description.cSex;
         if (contact.cSex == 'n') {

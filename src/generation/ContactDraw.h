@@ -6,19 +6,19 @@
 
 class CContactBase;
 class CDrawPool;
+class CLevelTable;
 class CRandomSource;
-struct LevelCurve;
 
-// One generation: draws contacts from a loaded base with two curves and the
-// chances switch, each description at most once, and sorts them by special
-// ability, highest first.
+// One generation: draws contacts from a loaded base with the level tables of
+// two curves and the chances switch, each description at most once, and sorts
+// them by special ability, highest first.
 class CContactDraw final
 {
 public:
     // fullPools: each level's pool with all descriptions that fit the level,
     // from which each run starts.
-    CContactDraw(const CContactBase& base, const CDrawPool (&fullPools)[11], const LevelCurve& special,
-        const LevelCurve& reliability, bool bUseChances)
+    CContactDraw(const CContactBase& base, const CDrawPool (&fullPools)[11], const CLevelTable& special,
+        const CLevelTable& reliability, bool bUseChances)
         : m_Base(base)
         , m_FullPools(fullPools)
         , m_Special(special)
@@ -36,7 +36,7 @@ public:
 private:
     const CContactBase& m_Base;
     const CDrawPool (&m_FullPools)[11];
-    const LevelCurve& m_Special;
-    const LevelCurve& m_Reliability;
+    const CLevelTable& m_Special;
+    const CLevelTable& m_Reliability;
     bool m_bUseChances;
 };

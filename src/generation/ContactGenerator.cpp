@@ -31,7 +31,9 @@ bool CContactGenerator::Draw(int nCount, std::vector<GeneratedContact>& contacts
             m_FullPools[nLevel].Fill(m_Base.GetLevelIndex(nLevel), m_Base.GetLevelCount(nLevel));
         m_bPoolsBuilt = true;
     }
-    CContactDraw draw { m_Base, m_FullPools, m_SpecialCurve, m_ReliabilityCurve, m_bUseChances != 0 };
+    m_SpecialLevels.Update(m_SpecialCurve);
+    m_ReliabilityLevels.Update(m_ReliabilityCurve);
+    CContactDraw draw { m_Base, m_FullPools, m_SpecialLevels, m_ReliabilityLevels, m_bUseChances != 0 };
     draw.Run(nCount, m_Random, contacts);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "generation/DrawPool.h"
 #include "generation/GeneratedContact.h"
 #include "generation/LevelCurve.h"
+#include "generation/LevelTable.h"
 #include "platform/RandomSource.h"
 
 #include <cstdint>
@@ -69,6 +70,10 @@ private:
     LevelCurve m_SpecialCurve;
     LevelCurve m_ReliabilityCurve;
     CRandomSource m_Random;
+    // Both curves' levels for every random number, made again only when a
+    // curve has changed since the last generation.
+    CLevelTable m_SpecialLevels;
+    CLevelTable m_ReliabilityLevels;
     // Each level's pool as every generation starts it, with all descriptions
     // that fit the level: built at the first generation from a base, then
     // copied, which costs far less than building it again.

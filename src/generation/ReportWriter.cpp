@@ -3,6 +3,38 @@
 #include "base/ContactBase.h"
 #include "generation/ReportStream.h"
 
+#include <cstring>
+#include <string_view>
+
+namespace
+{
+// The fixed pieces of a contact's entry, in the order they are written;
+// Write and ReportSize both take them from here. Windows-1250: ę 0xEA.
+constexpr std::string_view s_svNumberOpen = "----------===[ ";
+constexpr std::string_view s_svNumberClose = " ]===----------\r\nImi\xEA i nazwisko: ";
+constexpr std::string_view s_svNameEnd = "\r\n";
+constexpr std::string_view s_svValueOpen = " [";
+constexpr std::string_view s_svValueClose = "]  ";
+constexpr std::string_view s_svSexClose = "]\r\n";
+constexpr std::string_view s_svEntryEnd = "\r\n\r\n";
+
+constexpr std::size_t s_nFixedBytes = s_svNumberOpen.size() + s_svNumberClose.size() + 1 /* space */
+    + s_svNameEnd.size() + std::string_view(CReportWriter::s_pszSpecialAbility).size() + s_svValueOpen.size()
+    + s_svValueClose.size() + std::string_view(CReportWriter::s_pszReliability).size() + s_svValueOpen.size()
+    + s_svValueClose.size() + std::string_view(CReportWriter::s_pszSex).size() + s_svValueOpen.size()
+    + 1 /* sex code */ + s_svSexClose.size() + s_svEntryEnd.size();
+
+std::size_t DecimalDigits(long long n)
+{
+    std::size_t nDigits = n < 0 ? 2 : 1;
+    for (unsigned long long nRest
+         = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+         nRest >= 10; nRest /= 10)
+        ++nDigits;
+    return nDigits;
+}
+} // namespace
+
 void CReportWriter::Write(
     const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out)
 {
@@ -13,51 +45,60 @@ void CReportWriter::Write(
         const GeneratedContact& contact = contacts[i];
         if (i + 16 < contacts.size())
             __builtin_prefetch(contacts[i + 16].pszText);
-        // Windows-1250: ę 0xEA, ś 0x9C, ć 0xE6, ł 0xB3.
-        out.Append("----------===[ ");
+        out.Append(s_svNumberOpen);
         out.AppendNumber(++nNumber);
-        out.Append(" ]===----------\r\nImi\xEA i nazwisko: ");
+        out.Append(s_svNumberClose);
         out.Append(base.GetFirstName(contact.cSex, contact.nFirstNameIndex));
         out.Append(' ');
         out.Append(base.GetSurname(contact.nSurnameIndex));
-        out.Append("\r\n");
+        out.Append(s_svNameEnd);
         out.Append(s_pszSpecialAbility);
-        out.Append(" [");
+        out.Append(s_svValueOpen);
         out.AppendNumber(contact.nSpecialAbility);
-        out.Append("]  ");
+        out.Append(s_svValueClose);
         out.Append(s_pszReliability);
-        out.Append(" [");
+        out.Append(s_svValueOpen);
         out.AppendNumber(contact.nReliability);
-        out.Append("]  ");
+        out.Append(s_svValueClose);
         out.Append(s_pszSex);
-        out.Append(" [");
+        out.Append(s_svValueOpen);
         out.Append(contact.cSex);
-        out.Append("]\r\n");
+        out.Append(s_svSexClose);
         out.Append(contact.pszText != nullptr ? contact.pszText : "");
-        out.Append("\r\n\r\n");
+        out.Append(s_svEntryEnd);
     }
     if (static_cast<long long>(contacts.size()) < nCount)
         out.Append(s_pszShortage);
 }
 
+std::size_t CReportWriter::ReportSize(
+    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount)
+{
+    std::size_t nBytes = contacts.size() * s_nFixedBytes;
+    long long nNumber = 0;
+    for (const GeneratedContact& contact : contacts) {
+        nBytes += DecimalDigits(++nNumber) + DecimalDigits(contact.nSpecialAbility)
+            + DecimalDigits(contact.nReliability) + base.GetFirstName(contact.cSex, contact.nFirstNameIndex).size()
+            + base.GetSurname(contact.nSurnameIndex).size()
+            + (contact.pszText != nullptr ? std::strlen(contact.pszText) : 0);
+    }
+    if (static_cast<long long>(contacts.size()) < nCount)
+        nBytes += std::strlen(s_pszShortage);
+    return nBytes;
+}
+
 void CReportWriter::AppendReport(
     const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut)
 {
-    // Written in blocks first and then joined in memory of the final size:
-    // the text is formatted once and never moved, as a growing string moves it.
-    std::vector<std::string> blocks;
+    // Measured first, so that the text is formatted straight into memory of
+    // its final size and never moved, as a growing string would move it.
+    strOut.reserve(strOut.size() + ReportSize(base, contacts, nCount));
     CReportStream out(
-        [&blocks](std::string_view block) {
-            blocks.emplace_back(block);
+        [&strOut](std::string_view block) {
+            strOut += block;
             return true;
         },
         CReportStream::Encoding::Cp1250);
     Write(base, contacts, nCount, out);
     out.Finish();
-    std::size_t nSize = strOut.size();
-    for (const std::string& block : blocks)
-        nSize += block.size();
-    strOut.reserve(nSize);
-    for (const std::string& block : blocks)
-        strOut += block;
 }

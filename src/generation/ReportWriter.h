@@ -18,6 +18,9 @@ public:
     static void Write(
         const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out);
 
+    // The report's length in bytes, as Write gives it.
+    static std::size_t ReportSize(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount);
+
     // The whole report appended to strOut.
     static void AppendReport(
         const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut);

@@ -243,10 +243,14 @@ TEST_F(GenerateTest, FlatSpecialCurveUsesOnlyItsLevel)
     Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n",
         ManyDescriptions(5, "@ poziom:1-4") + ManyDescriptions(5, "@ poziom:5-6")
             + ManyDescriptions(5, "@ poziom:7-10"));
-    const auto contacts = Contacts(20, 4, { 5, 5, 0 });
-    EXPECT_EQ(contacts.size(), 5u);
-    for (const GeneratedContact& contact : contacts)
-        EXPECT_EQ(contact.nSpecialAbility, 5);
+    // Back and forth between curves: each generation uses the curve set last.
+    for (const int nLevel : { 5, 7, 5 }) {
+        const double dLevel = nLevel;
+        const auto contacts = Contacts(20, 4, { dLevel, dLevel, 0 });
+        EXPECT_EQ(contacts.size(), 5u);
+        for (const GeneratedContact& contact : contacts)
+            EXPECT_EQ(contact.nSpecialAbility, nLevel);
+    }
 }
 
 TEST_F(GenerateTest, ReportsOfManyBlocksAreEachContactInTheReportFormat)
@@ -273,6 +277,9 @@ TEST_F(GenerateTest, ReportsOfManyBlocksAreEachContactInTheReportFormat)
     }
     ASSERT_NE(expected.find(strLong), std::string::npos);
     EXPECT_EQ(Report(2000, 6), expected);
+    // The length the report is measured at beforehand, with and without the shortage note.
+    EXPECT_EQ(CReportWriter::ReportSize(m_Generator.GetBase(), contacts, 2000), expected.size());
+    EXPECT_EQ(CReportWriter::ReportSize(m_Generator.GetBase(), contacts, 2001), expected.size() + kShortage.size());
 
     std::string strStreamed;
     CReportStream out(
