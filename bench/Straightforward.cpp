@@ -1,7 +1,6 @@
 #include "Straightforward.h"
 
 #include "base/ContactBase.h"
-#include "base/HeaderTags.h"
 #include "generation/GeneratedContact.h"
 #include "generation/LevelCurve.h"
 #include "generation/ReportWriter.h"
@@ -9,12 +8,35 @@
 #include "platform/RandomSource.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 namespace
 {
+// A header's tags as first written: a lower-cased copy searched with
+// std::string::find and each value read with sscanf ("%d-%d", "%c", "%i").
+// Right for the benchmark's bases, whose numbers all fit an int.
+struct PlainTags
+{
+    int nLevelFrom = 1;
+    int nLevelTo = 10;
+    char cSex = 'n';
+    int nChance = 100;
+
+    explicit PlainTags(const std::string& strHeader)
+    {
+        const std::string line = ToLowerAscii(strHeader);
+        if (const std::size_t nAt = line.find("poziom:"); nAt != std::string::npos)
+            std::sscanf(line.c_str() + nAt + 7, "%d-%d", &nLevelFrom, &nLevelTo);
+        if (const std::size_t nAt = line.find("plec:"); nAt != std::string::npos)
+            std::sscanf(line.c_str() + nAt + 5, "%c", &cSex);
+        if (const std::size_t nAt = line.find("szansa:"); nAt != std::string::npos)
+            std::sscanf(line.c_str() + nAt + 7, "%i", &nChance);
+    }
+};
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -76,7 +98,7 @@ bool PlainBase::Load(const std::string& strDirectory)
             header = line;
             state = State::AfterHeader;
         } else if (state == State::AfterHeader) {
-            const HeaderTags tags = HeaderTags::Read(header);
+            const PlainTags tags(header);
             descriptions.push_back({ std::clamp(tags.nLevelFrom, 1, 10), std::clamp(tags.nLevelTo, 1, 10), tags.cSex,
                 tags.nChance, line, {}, false });
             state = State::AfterText;

@@ -108,11 +108,12 @@ bool CContactBase::ReadSurnames(const std::string& strPath)
     std::string_view bytes;
     if (!CDataFile::ReadAll(strPath, m_SurnameFile, bytes, m_LoadFailure))
         return false;
+    const CDataFile::Content content(bytes);
     int nCount = 0;
-    CDataFile::ForEachContentLine(bytes, [&](std::string_view, int) { CountOne(nCount); });
+    CDataFile::ForEachContentLine(content, [&](std::string_view, int) { CountOne(nCount); });
     m_pSurnames = std::make_unique<std::string_view[]>(Slot(nCount));
     CLineKeeper keeper(m_SurnameFile);
-    CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int) {
+    CDataFile::ForEachContentLine(content, [&](std::string_view line, int) {
         if (m_nSurnames < nCount)
             m_pSurnames[Slot(m_nSurnames++)] = keeper.Keep(line);
     });
@@ -125,11 +126,12 @@ bool CContactBase::ReadFirstNames(const std::string& strPath)
     std::string_view bytes;
     if (!CDataFile::ReadAll(strPath, m_FirstNameFile, bytes, m_LoadFailure))
         return false;
+    const CDataFile::Content content(bytes);
     int nMale = 0;
     int nFemale = 0;
     const auto ignore = [](NameSection, std::string_view, int) {};
     CFirstNameReader::Read(
-        bytes,
+        content,
         [&](NameSection section, std::string_view, int) {
             if (section == NameSection::Male)
                 CountOne(nMale);
@@ -141,7 +143,7 @@ bool CContactBase::ReadFirstNames(const std::string& strPath)
     m_pFemaleNames = std::make_unique<std::string_view[]>(Slot(nFemale));
     CLineKeeper keeper(m_FirstNameFile);
     CFirstNameReader::Read(
-        bytes,
+        content,
         [&](NameSection section, std::string_view name, int) {
             if (section == NameSection::Male && m_nMaleNames < nMale)
                 m_pMaleNames[Slot(m_nMaleNames++)] = keeper.Keep(name);
@@ -158,12 +160,13 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
     std::string_view bytes;
     if (!CDataFile::ReadAll(strPath, m_DescriptionFile, bytes, m_LoadFailure))
         return false;
+    const CDataFile::Content content(bytes);
     struct CCounter : CDescriptionReader::Events
     {
         int nCount = 0;
         void OnRecord(std::string_view, int, std::string_view, int) { CountOne(nCount); }
     } counter;
-    CDescriptionReader::Read(bytes, counter);
+    CDescriptionReader::Read(content, counter);
 
     // Stores up to the counted number of records, each with its female text.
     struct CStorer : CDescriptionReader::Events
@@ -207,7 +210,7 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
     if (!m_DescriptionTable.Allocate(Slot(counter.nCount) * sizeof(ContactDescription)))
         throw std::bad_alloc();
     m_pDescriptions = reinterpret_cast<ContactDescription*>(m_DescriptionTable.Data());
-    CDescriptionReader::Read(bytes, storer);
+    CDescriptionReader::Read(content, storer);
     storer.keeper.Finish();
     return true;
 }

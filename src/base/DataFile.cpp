@@ -129,13 +129,36 @@ std::string_view CDataFile::UpToEndOfFile(std::string_view bytes)
     return nCtrlZ == std::string_view::npos ? bytes : bytes.substr(0, nCtrlZ);
 }
 
-std::string_view CDataFile::Trimmed(std::string_view text)
+CDataFile::Content::Content(std::string_view bytes)
 {
-    std::size_t nBegin = 0;
-    while (nBegin < text.size() && Scan::IsSpace(text[nBegin]))
-        ++nBegin;
-    std::size_t nEnd = text.size();
-    while (nEnd > nBegin && Scan::IsSpace(text[nEnd - 1]))
-        --nEnd;
-    return text.substr(nBegin, nEnd - nBegin);
+    // One pass for both bytes, sixteen at a time: a large file is read from
+    // memory once instead of twice.
+    std::size_t i = 0;
+    std::size_t nEnd = bytes.size();
+#ifdef __SSE2__
+    const __m128i ctrlZ = _mm_set1_epi8('\x1A');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        const unsigned nCtrlZ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, ctrlZ)));
+        const unsigned nNul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, nul)));
+        if ((nCtrlZ | nNul) == 0)
+            continue;
+        if (nCtrlZ != 0) {
+            const unsigned nBefore = (nCtrlZ & (0u - nCtrlZ)) - 1; // the bits below the first Ctrl-Z
+            bNul = bNul || (nNul & nBefore) != 0;
+            nEnd = i + static_cast<std::size_t>(__builtin_ctz(nCtrlZ));
+            break;
+        }
+        bNul = true;
+    }
+#endif
+    for (; i < nEnd; ++i) {
+        if (bytes[i] == '\x1A') {
+            nEnd = i;
+            break;
+        }
+        bNul = bNul || bytes[i] == '\0';
+    }
+    text = bytes.substr(0, nEnd);
 }

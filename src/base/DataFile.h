@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/PageMemory.h"
+#include "platform/Scan.h"
 
 #include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Why a data file could not be read: its path and the system's reason.
 struct LoadFailure
@@ -39,26 +44,53 @@ public:
     // The bytes before the first Ctrl-Z.
     static std::string_view UpToEndOfFile(std::string_view bytes);
 
+    // A file's bytes up to its first Ctrl-Z, looked through once for a NUL:
+    // most files hold none, and then no line needs to be searched for one.
+    // A file read in several passes makes this once.
+    struct Content
+    {
+        Content(std::string_view bytes); // implicit: any bytes can be read as content
+        std::string_view text;
+        bool bNul = false;
+    };
+
     // Calls visit(line, nLineNumber) for every content line: trimmed, neither
     // blank nor a comment. Line numbers start at 1 and count every line.
-    template <class Visit> static void ForEachContentLine(std::string_view bytes, Visit&& visit)
+    template <class Visit> static void ForEachContentLine(const Content& content, Visit&& visit)
     {
-        const std::string_view text = UpToEndOfFile(bytes);
-        // Most files hold no NUL, and then no line needs to be searched for one.
-        const bool bNul = text.find('\0') != std::string_view::npos;
+        const std::string_view text = content.text;
         std::size_t nStart = 0;
         int nLineNumber = 0;
         while (nStart < text.size()) {
-            std::size_t nEnd = text.find('\n', nStart);
-            if (nEnd == std::string_view::npos)
-                nEnd = text.size();
+            const std::size_t nEnd = FindLineEnd(text, nStart);
             ++nLineNumber;
             const std::string_view rawLine = text.substr(nStart, nEnd - nStart);
-            const std::string_view line = bNul ? ContentOf(rawLine) : Trimmed(rawLine);
+            const std::string_view line = content.bNul ? ContentOf(rawLine) : Trimmed(rawLine);
             if (!line.empty() && line.front() != '#')
                 visit(line, nLineNumber);
             nStart = nEnd + 1;
         }
+    }
+
+    // The position of the first LF at or after nFrom, or text.size().
+    static std::size_t FindLineEnd(std::string_view text, std::size_t nFrom)
+    {
+#ifdef __SSE2__
+        // Lines are short, so sixteen bytes at a time inline beat a call to
+        // memchr for each line.
+        const char* const pText = text.data();
+        std::size_t i = nFrom;
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (; i + 16 <= text.size(); i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pText + i));
+            const unsigned nMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+            if (nMask != 0)
+                return i + static_cast<std::size_t>(__builtin_ctz(nMask));
+        }
+        nFrom = i;
+#endif
+        const std::size_t nEnd = text.find('\n', nFrom);
+        return nEnd == std::string_view::npos ? text.size() : nEnd;
     }
 
     // A raw line (without its LF) cut at its first NUL and trimmed.
@@ -68,5 +100,14 @@ public:
     }
 
     // Text without the six ASCII white-space characters at either end.
-    static std::string_view Trimmed(std::string_view text);
+    static std::string_view Trimmed(std::string_view text)
+    {
+        std::size_t nBegin = 0;
+        while (nBegin < text.size() && Scan::IsSpace(text[nBegin]))
+            ++nBegin;
+        std::size_t nEnd = text.size();
+        while (nEnd > nBegin && Scan::IsSpace(text[nEnd - 1]))
+            --nEnd;
+        return text.substr(nBegin, nEnd - nBegin);
+    }
 };

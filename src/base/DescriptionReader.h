@@ -24,7 +24,7 @@ public:
         void OnIgnoredText(std::string_view /*text*/, int /*nLine*/, bool /*bBeforeFirstHeader*/) { }
     };
 
-    template <class Handler> static void Read(std::string_view bytes, Handler& handler)
+    template <class Handler> static void Read(const CDataFile::Content& content, Handler& handler)
     {
         enum class State
         {
@@ -36,7 +36,7 @@ public:
         bool bSeenHeader = false;
         std::string_view header;
         int nHeaderLine = 0;
-        CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int nLine) {
+        CDataFile::ForEachContentLine(content, [&](std::string_view line, int nLine) {
             if (line.front() == '@') {
                 if (state == State::AfterHeader)
                     handler.OnDroppedHeader(header, nHeaderLine);

@@ -22,10 +22,10 @@ public:
     // before the first marker; onUnknownSection(section, line, nLine) for a
     // section line that is no marker.
     template <class OnName, class OnUnknownSection>
-    static void Read(std::string_view bytes, OnName&& onName, OnUnknownSection&& onUnknownSection)
+    static void Read(const CDataFile::Content& content, OnName&& onName, OnUnknownSection&& onUnknownSection)
     {
         NameSection section = NameSection::None;
-        CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int nLine) {
+        CDataFile::ForEachContentLine(content, [&](std::string_view line, int nLine) {
             if (line.front() != '{') {
                 onName(section, line, nLine);
                 return;

@@ -8,11 +8,35 @@
 
 HeaderTags HeaderTags::Read(std::string_view headerLine)
 {
-    const std::string line = ToLowerAscii(headerLine);
-    const std::string_view text(line);
+    // Lower-cased into a buffer on the stack; only a long line needs the heap.
+    char szShort[128];
+    std::string strLong;
+    std::string_view text;
+    if (headerLine.size() <= sizeof szShort) {
+        for (std::size_t i = 0; i < headerLine.size(); ++i)
+            szShort[i] = ToLowerAscii(headerLine[i]);
+        text = std::string_view(szShort, headerLine.size());
+    } else {
+        strLong = ToLowerAscii(headerLine);
+        text = strLong;
+    }
     HeaderTags tags;
 
-    tags.nLevelTagAt = text.find(s_szLevelTag);
+    // The first occurrence of each tag, in one pass over the line.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto firstAt = [&](std::size_t& nAt, std::string_view tag) {
+            if (nAt == std::string_view::npos && text.substr(i, tag.size()) == tag)
+                nAt = i;
+        };
+        if (text[i] == 'p') {
+            firstAt(tags.nLevelTagAt, s_szLevelTag);
+            firstAt(tags.nSexTagAt, s_szSexTag);
+        } else if (text[i] == 's') {
+            firstAt(tags.nChanceTagAt, s_szChanceTag);
+        }
+    }
+    static_assert(s_szLevelTag.front() == 'p' && s_szSexTag.front() == 'p' && s_szChanceTag.front() == 's');
+
     if (tags.nLevelTagAt != std::string_view::npos) {
         // "poziom:%d-%d": the dash must follow the first number directly.
         const std::string_view rest = text.substr(tags.nLevelTagAt + s_szLevelTag.size());
@@ -29,7 +53,6 @@ HeaderTags HeaderTags::Read(std::string_view headerLine)
         }
     }
 
-    tags.nSexTagAt = text.find(s_szSexTag);
     if (tags.nSexTagAt != std::string_view::npos) {
         // "plec:%c": the very next character, blank or not.
         const std::size_t nAt = tags.nSexTagAt + s_szSexTag.size();
@@ -38,7 +61,6 @@ HeaderTags HeaderTags::Read(std::string_view headerLine)
             tags.cSex = text[nAt];
     }
 
-    tags.nChanceTagAt = text.find(s_szChanceTag);
     if (tags.nChanceTagAt != std::string_view::npos) {
         const std::size_t nRestAt = tags.nChanceTagAt + s_szChanceTag.size();
         const std::string_view rest = text.substr(nRestAt);

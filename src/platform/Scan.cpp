@@ -36,8 +36,28 @@ std::string NumberPrefix(std::string_view text)
     return std::string(text.substr(0, i));
 }
 
+// The common case read directly: a number that starts with 1-9 right away
+// and has at most nine digits. strtol reads it the same in base 10 and in
+// base 0, and it cannot saturate. 0 for anything else.
+std::size_t ScanPlainDecimal(std::string_view text, int& nValue)
+{
+    if (text.empty() || text[0] < '1' || text[0] > '9')
+        return 0;
+    int nRead = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (i == 9)
+            return 0;
+        nRead = nRead * 10 + (text[i] - '0');
+    }
+    nValue = nRead;
+    return i;
+}
+
 std::size_t ScanInteger(std::string_view text, int& nValue, int nBase)
 {
+    if (const std::size_t nUsed = ScanPlainDecimal(text, nValue))
+        return nUsed;
     const locale_t locale = CLocale();
     if (locale == locale_t {})
         return 0;

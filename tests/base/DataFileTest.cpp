@@ -45,6 +45,36 @@ TEST(DataFile, LineRules)
         EXPECT_EQ(ContentLines(c.bytes), c.expected) << c.pszName;
 }
 
+TEST(DataFile, ScansFindEachByteWhereverItLies)
+{
+    // The scans take sixteen bytes at a time: every position of a 40-byte
+    // text, inside a block, on its edges and in the tail behind the last.
+    constexpr std::size_t nSize = 40;
+    for (std::size_t nAt = 0; nAt < nSize; ++nAt) {
+        SCOPED_TRACE("at " + std::to_string(nAt));
+        std::string text(nSize, 'a');
+        text[nAt] = '\n';
+        EXPECT_EQ(CDataFile::FindLineEnd(text, 0), nAt);
+        EXPECT_EQ(CDataFile::FindLineEnd(text, nAt + 1), nSize);
+
+        text[nAt] = '\x1A';
+        const CDataFile::Content cut(text);
+        EXPECT_EQ(cut.text.size(), nAt);
+        EXPECT_FALSE(cut.bNul);
+        for (const std::size_t nNulAt : { std::size_t { 0 }, nAt / 2, nAt + 1, nSize - 1 }) {
+            if (nNulAt == nAt)
+                continue;
+            std::string withNul = text;
+            withNul[nNulAt] = '\0';
+            EXPECT_EQ(CDataFile::Content(withNul).bNul, nNulAt < nAt) << "NUL at " << nNulAt;
+            EXPECT_EQ(CDataFile::Content(withNul).text.size(), nAt);
+        }
+        text[nAt] = '\0';
+        EXPECT_EQ(CDataFile::Content(text).text.size(), nSize);
+        EXPECT_TRUE(CDataFile::Content(text).bNul);
+    }
+}
+
 TEST(DataFile, VeryLongLineAndBinaryBytes)
 {
     std::string bytes(10 * 1024 * 1024, 'x');

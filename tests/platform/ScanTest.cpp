@@ -62,6 +62,10 @@ TEST(Scan, IntSaturatesAndIgnoresTheRest)
     EXPECT_EQ(n, 5);
     EXPECT_EQ(Scan::Int("010", n), 3u);
     EXPECT_EQ(n, 10); // %d is always decimal
+    EXPECT_EQ(Scan::Int("2147483648-3", n), 10u);
+    EXPECT_EQ(n, INT_MAX);
+    EXPECT_EQ(Scan::Int("123456789-3", n), 9u);
+    EXPECT_EQ(n, 123456789);
 }
 
 TEST(Scan, DoubleMagnitudeAtTheExtremes)
@@ -142,6 +146,12 @@ TEST(Scan, IntAutoReadsOctalAndHexAndSaturates)
         { "-0x80000001", 11, INT_MIN },
         { zeros + "7", 401, 7 },
         { "1" + zeros, 401, INT_MAX },
+        // Plain decimals around the longest that cannot overflow.
+        { "40-", 2, 40 },
+        { "999999999x", 9, 999999999 },
+        { "2147483647", 10, INT_MAX },
+        { "2147483648", 10, INT_MAX },
+        { "9999999999", 10, INT_MAX },
     };
     for (const Case& c : cases) {
         int n = -99;
