@@ -35,9 +35,16 @@ void CReportStream::HandOn(std::string_view bytes)
     if (!m_bGood || bytes.empty())
         return;
     if (m_encoding == Encoding::Utf8) {
-        m_strConverted.clear();
-        CodePage::AppendCp1250AsUtf8(bytes, m_strConverted);
-        m_bGood = m_sink(m_strConverted);
+        // A block at most, converted into room made once for the longest
+        // result; a longer piece that goes on by itself is converted in parts.
+        if (!m_pConverted)
+            m_pConverted = std::make_unique_for_overwrite<char[]>(3 * s_nBlockSize);
+        while (m_bGood && !bytes.empty()) {
+            const std::string_view part = bytes.substr(0, s_nBlockSize);
+            bytes.remove_prefix(part.size());
+            const std::size_t nConverted = CodePage::WriteCp1250AsUtf8(part, m_pConverted.get());
+            m_bGood = m_sink(std::string_view(m_pConverted.get(), nConverted));
+        }
     } else {
         m_bGood = m_sink(bytes);
     }

@@ -55,6 +55,6 @@ private:
     Encoding m_encoding;
     std::unique_ptr<char[]> m_pBlock;
     std::size_t m_nUsed = 0;
-    std::string m_strConverted;
+    std::unique_ptr<char[]> m_pConverted; // room for a block as UTF-8
     bool m_bGood = true;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -54,14 +55,23 @@ std::string Cp1250ToUtf8(std::string_view bytes)
     return out;
 }
 
-void AppendCp1250AsUtf8(std::string_view bytes, std::string& out)
+std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut)
 {
-    // Written straight into room for the longest result (3 bytes a
-    // character), then cut to what was written.
-    std::size_t nOut = out.size();
-    out.resize(nOut + 3 * bytes.size());
-    char* pOut = out.data();
-    for (const char c : bytes) {
+    std::size_t nOut = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of ASCII, which most text is, go on eight bytes at a time.
+        if (i + 8 <= bytes.size()) {
+            std::uint64_t nEight;
+            std::memcpy(&nEight, bytes.data() + i, 8);
+            if ((nEight & 0x8080808080808080u) == 0) {
+                std::memcpy(pOut + nOut, &nEight, 8);
+                nOut += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const char c = bytes[i++];
         const unsigned char cByte = static_cast<unsigned char>(c);
         if (cByte < 0x80)
             pOut[nOut++] = c;
@@ -70,6 +80,15 @@ void AppendCp1250AsUtf8(std::string_view bytes, std::string& out)
         else
             nOut += PutUtf8(pOut + nOut, 0xFFFD);
     }
-    out.resize(nOut);
+    return nOut;
+}
+
+void AppendCp1250AsUtf8(std::string_view bytes, std::string& out)
+{
+    // Written straight into room for the longest result (3 bytes a
+    // character), then cut to what was written.
+    const std::size_t nOut = out.size();
+    out.resize(nOut + 3 * bytes.size());
+    out.resize(nOut + WriteCp1250AsUtf8(bytes, out.data() + nOut));
 }
 }

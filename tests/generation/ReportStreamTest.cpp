@@ -59,6 +59,10 @@ TEST(ReportStream, ConvertsEachBlockToUtf8)
         expected += "\xC4\x85\xC5\x82\xC5\x9B"
                     "a";
     }
+    // A piece longer than a block goes alone and is converted all the same.
+    out.Append(std::string(2 * CReportStream::s_nBlockSize + 7, '\xB3'));
+    for (std::size_t i = 0; i < 2 * CReportStream::s_nBlockSize + 7; ++i)
+        expected += "\xC5\x82";
     EXPECT_TRUE(out.Finish());
     EXPECT_GE(received.nBlockSizes.size(), 4u);
     EXPECT_EQ(received.strBytes, expected);

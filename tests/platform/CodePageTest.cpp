@@ -47,6 +47,17 @@ TEST(CodePage, PolishText)
     EXPECT_EQ(CodePage::Cp1250ToUtf8(std::string("a\0b\x81", 4)), std::string("a\0b\xEF\xBF\xBD", 6));
 }
 
+TEST(CodePage, HighBytesAnywhereInRunsOfAscii)
+{
+    // ASCII goes eight bytes at a time: an "ó" at every place in and around such a word.
+    const std::string strAscii = "abcdefghijklmnopq";
+    for (std::size_t nAt = 0; nAt <= strAscii.size(); ++nAt) {
+        const std::string strCp1250 = strAscii.substr(0, nAt) + "\xF3" + strAscii.substr(nAt);
+        const std::string strUtf8 = strAscii.substr(0, nAt) + "\xC3\xB3" + strAscii.substr(nAt);
+        EXPECT_EQ(CodePage::Cp1250ToUtf8(strCp1250), strUtf8) << nAt;
+    }
+}
+
 TEST(CodePage, AppendedBlockByBlockIsTheWholeConversion)
 {
     const std::string strCp1250 = "Za\xBF\xF3\xB3\xE6 g\xEAsi\xB9 \x81 \x80";
