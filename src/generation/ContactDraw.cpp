@@ -6,7 +6,6 @@
 #include "platform/RandomSource.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
