@@ -2,24 +2,12 @@
 
 #include "base/ContactBase.h"
 #include "generation/DrawPool.h"
+#include "generation/DrawSource.h"
 #include "generation/LevelTable.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
 #include <utility>
-
-int CContactDraw::CountEligible(int nSpanFrom, int nSpanTo) const
-{
-    int nEligible = 0;
-    for (int j = 0; j < m_Base.GetDescriptionCount(); ++j) {
-        const ContactDescription& description = m_Base.GetDescription(j);
-        const bool bEligible = description.nLevelFrom < nSpanFrom ? description.nLevelTo >= nSpanFrom
-                                                                  : description.nLevelFrom <= nSpanTo;
-        if (bEligible)
-            ++nEligible;
-    }
-    return nEligible;
-}
 
 void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const
 {
@@ -29,7 +17,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     // The curve's levels at 0 and at 1 (32767 times the step is exactly 1).
     const int nSpanFrom = special.Level(0);
     const int nSpanTo = special.Level(CRandomSource::s_nRandMax);
-    const int nEligible = CountEligible(nSpanFrom, nSpanTo);
+    const int nEligible = m_Source.CountEligible(nSpanFrom, nSpanTo);
     const int nPlanned = nCount <= 0 ? 0 : std::min(nCount, nEligible);
     if (nPlanned == 0)
         return;
@@ -37,28 +25,12 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     CDrawPool pools[11];
     if (nSpanFrom <= nSpanTo)
         for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
-            pools[nLevel] = m_FullPools[nLevel];
-
-    // nReachableUpTo[L] counts the levels 1..L that some draw can give.
-    int nReachableUpTo[11] = {};
-    for (int nLevel = 1; nLevel <= 10; ++nLevel)
-        nReachableUpTo[nLevel] = nReachableUpTo[nLevel - 1] + (special.IsReachable(nLevel) ? 1 : 0);
+            pools[nLevel] = m_Source.FullPool(nLevel);
 
     // Descriptions that some attempt can still take: in the pool of a reachable
     // level and, with chances on, with a chance above 0. Each success takes one
     // of them, so the draw ends exactly when this reaches 0.
-    int nDrawable = 0;
-    if (nSpanFrom <= nSpanTo) {
-        for (int j = 0; j < base.GetDescriptionCount(); ++j) {
-            const ContactDescription& description = base.GetDescription(j);
-            if (m_bUseChances && description.nChance <= 0)
-                continue;
-            const int nLow = std::max(description.nLevelFrom, nSpanFrom);
-            const int nHigh = std::min(description.nLevelTo, nSpanTo);
-            if (nLow <= nHigh && nReachableUpTo[nHigh] - nReachableUpTo[nLow - 1] > 0)
-                ++nDrawable;
-        }
-    }
+    int nDrawable = m_Source.CountDrawable(nSpanFrom, nSpanTo, special, m_bUseChances);
 
     contacts.reserve(contacts.size() + static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
     int nMade = 0;

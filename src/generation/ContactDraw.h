@@ -5,7 +5,7 @@
 #include <vector>
 
 class CContactBase;
-class CDrawPool;
+class CDrawSource;
 class CLevelTable;
 class CRandomSource;
 
@@ -15,12 +15,11 @@ class CRandomSource;
 class CContactDraw final
 {
 public:
-    // fullPools: each level's pool with all descriptions that fit the level,
-    // from which each run starts.
-    CContactDraw(const CContactBase& base, const CDrawPool (&fullPools)[11], const CLevelTable& special,
+    // source: what each run starts from, made from base.
+    CContactDraw(const CContactBase& base, const CDrawSource& source, const CLevelTable& special,
         const CLevelTable& reliability, bool bUseChances)
         : m_Base(base)
-        , m_FullPools(fullPools)
+        , m_Source(source)
         , m_Special(special)
         , m_Reliability(reliability)
         , m_bUseChances(bUseChances)
@@ -30,12 +29,9 @@ public:
     // descriptions run short or none that remains can be drawn any more.
     void Run(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const;
 
-    // The special-ability span's eligible descriptions (by their level ranges).
-    int CountEligible(int nSpanFrom, int nSpanTo) const;
-
 private:
     const CContactBase& m_Base;
-    const CDrawPool (&m_FullPools)[11];
+    const CDrawSource& m_Source;
     const CLevelTable& m_Special;
     const CLevelTable& m_Reliability;
     bool m_bUseChances;

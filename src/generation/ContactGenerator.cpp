@@ -26,14 +26,11 @@ bool CContactGenerator::Draw(int nCount, std::vector<GeneratedContact>& contacts
     contacts.clear();
     if (!m_Base.IsLoaded())
         return false;
-    if (!m_bPoolsBuilt) {
-        for (int nLevel = 1; nLevel <= 10; ++nLevel)
-            m_FullPools[nLevel].Fill(m_Base.GetLevelIndex(nLevel), m_Base.GetLevelCount(nLevel));
-        m_bPoolsBuilt = true;
-    }
+    if (!m_DrawSource.IsBuilt())
+        m_DrawSource.Build(m_Base);
     m_SpecialLevels.Update(m_SpecialCurve);
     m_ReliabilityLevels.Update(m_ReliabilityCurve);
-    CContactDraw draw { m_Base, m_FullPools, m_SpecialLevels, m_ReliabilityLevels, m_bUseChances != 0 };
+    CContactDraw draw { m_Base, m_DrawSource, m_SpecialLevels, m_ReliabilityLevels, m_bUseChances != 0 };
     draw.Run(nCount, m_Random, contacts);
     return true;
 }
@@ -47,13 +44,6 @@ void CContactGenerator::Generate(int nCount, std::string& strOut)
         return;
     }
     CReportWriter::AppendReport(m_Base, contacts, nCount, strOut);
-}
-
-void CContactGenerator::ForgetPools()
-{
-    for (CDrawPool& pool : m_FullPools)
-        pool = CDrawPool();
-    m_bPoolsBuilt = false;
 }
 
 int CContactGenerator::CompareBySpecialAbility(const void* a, const void* b)

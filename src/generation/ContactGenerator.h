@@ -2,7 +2,7 @@
 
 #include "base/ContactBase.h"
 #include "base/ContactBaseStats.h"
-#include "generation/DrawPool.h"
+#include "generation/DrawSource.h"
 #include "generation/GeneratedContact.h"
 #include "generation/LevelCurve.h"
 #include "generation/LevelTable.h"
@@ -32,12 +32,12 @@ public:
     // See CContactBase::LoadBase: 0 on success, -1 with GetLoadFailure() set.
     int LoadBase(const char* pszDirectory)
     {
-        ForgetPools();
+        m_DrawSource.Clear();
         return m_Base.LoadBase(pszDirectory);
     }
     void FreeBase()
     {
-        ForgetPools();
+        m_DrawSource.Clear();
         m_Base.FreeBase();
     }
     bool GetStats(ContactBaseStats& stats) const { return m_Base.GetStats(stats); }
@@ -63,8 +63,6 @@ public:
     static int CompareBySpecialAbility(const void* a, const void* b);
 
 private:
-    void ForgetPools();
-
     int m_bUseChances = 1;
     CContactBase m_Base;
     LevelCurve m_SpecialCurve;
@@ -74,9 +72,7 @@ private:
     // curve has changed since the last generation.
     CLevelTable m_SpecialLevels;
     CLevelTable m_ReliabilityLevels;
-    // Each level's pool as every generation starts it, with all descriptions
-    // that fit the level: built at the first generation from a base, then
-    // copied, which costs far less than building it again.
-    CDrawPool m_FullPools[11];
-    bool m_bPoolsBuilt = false;
+    // What every generation starts from: made at the first generation from a
+    // base, then used by each, which costs far less than making it again.
+    CDrawSource m_DrawSource;
 };

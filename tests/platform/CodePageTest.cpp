@@ -52,8 +52,14 @@ TEST(CodePage, HighBytesAnywhereInRunsOfAscii)
     // ASCII goes eight bytes at a time: an "ó" at every place in and around such a word.
     const std::string strAscii = "abcdefghijklmnopq";
     for (std::size_t nAt = 0; nAt <= strAscii.size(); ++nAt) {
-        const std::string strCp1250 = strAscii.substr(0, nAt) + "\xF3" + strAscii.substr(nAt);
-        const std::string strUtf8 = strAscii.substr(0, nAt) + "\xC3\xB3" + strAscii.substr(nAt);
+        const std::string_view before = std::string_view(strAscii).substr(0, nAt);
+        const std::string_view after = std::string_view(strAscii).substr(nAt);
+        std::string strCp1250(before);
+        strCp1250 += "\xF3";
+        strCp1250 += after;
+        std::string strUtf8(before);
+        strUtf8 += "\xC3\xB3";
+        strUtf8 += after;
         EXPECT_EQ(CodePage::Cp1250ToUtf8(strCp1250), strUtf8) << nAt;
     }
 }
@@ -61,10 +67,12 @@ TEST(CodePage, HighBytesAnywhereInRunsOfAscii)
 TEST(CodePage, AppendedBlockByBlockIsTheWholeConversion)
 {
     const std::string strCp1250 = "Za\xBF\xF3\xB3\xE6 g\xEAsi\xB9 \x81 \x80";
+    std::string strExpected = "x";
+    strExpected += CodePage::Cp1250ToUtf8(strCp1250);
     for (std::size_t nSplit = 0; nSplit <= strCp1250.size(); ++nSplit) {
         std::string strAppended = "x";
         CodePage::AppendCp1250AsUtf8(std::string_view(strCp1250).substr(0, nSplit), strAppended);
         CodePage::AppendCp1250AsUtf8(std::string_view(strCp1250).substr(nSplit), strAppended);
-        EXPECT_EQ(strAppended, "x" + CodePage::Cp1250ToUtf8(strCp1250)) << nSplit;
+        EXPECT_EQ(strAppended, strExpected) << nSplit;
     }
 }
