@@ -49,9 +49,10 @@ namespace CodePage
 {
 std::string Cp1250ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    AppendCp1250AsUtf8(bytes, out);
+    // Written straight into room for the longest result (3 bytes a
+    // character), then cut to what was written.
+    std::string out(3 * bytes.size(), '\0');
+    out.resize(WriteCp1250AsUtf8(bytes, out.data()));
     return out;
 }
 
@@ -81,14 +82,5 @@ std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut)
             nOut += PutUtf8(pOut + nOut, 0xFFFD);
     }
     return nOut;
-}
-
-void AppendCp1250AsUtf8(std::string_view bytes, std::string& out)
-{
-    // Written straight into room for the longest result (3 bytes a
-    // character), then cut to what was written.
-    const std::size_t nOut = out.size();
-    out.resize(nOut + 3 * bytes.size());
-    out.resize(nOut + WriteCp1250AsUtf8(bytes, out.data() + nOut));
 }
 }

@@ -70,9 +70,11 @@ TEST(CodePage, AppendedBlockByBlockIsTheWholeConversion)
     std::string strExpected = "x";
     strExpected += CodePage::Cp1250ToUtf8(strCp1250);
     for (std::size_t nSplit = 0; nSplit <= strCp1250.size(); ++nSplit) {
-        std::string strAppended = "x";
-        CodePage::AppendCp1250AsUtf8(std::string_view(strCp1250).substr(0, nSplit), strAppended);
-        CodePage::AppendCp1250AsUtf8(std::string_view(strCp1250).substr(nSplit), strAppended);
+        std::string strAppended(1 + 3 * strCp1250.size(), 'x');
+        std::size_t nUsed = 1;
+        nUsed += CodePage::WriteCp1250AsUtf8(std::string_view(strCp1250).substr(0, nSplit), strAppended.data() + nUsed);
+        nUsed += CodePage::WriteCp1250AsUtf8(std::string_view(strCp1250).substr(nSplit), strAppended.data() + nUsed);
+        strAppended.resize(nUsed);
         EXPECT_EQ(strAppended, strExpected) << nSplit;
     }
 }
