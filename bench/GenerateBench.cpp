@@ -20,9 +20,9 @@ std::unique_ptr<CContactGenerator> LoadedGenerator(const CTempDataDir& dir, int 
 {
     WriteBenchBase(dir, nDescriptions);
     auto pGenerator = std::make_unique<CContactGenerator>(kSeed);
-    if (pGenerator->LoadBase(dir.Directory().c_str()) != 0)
+    if (!pGenerator->LoadBase(dir.Directory()))
         return nullptr;
-    pGenerator->SetParams(1, 1, 10, 2, 1, 10, 2);
+    pGenerator->SetParams(true, {}, {});
     return pGenerator;
 }
 
@@ -38,13 +38,21 @@ std::string PlainReport(const CContactGenerator& generator, int nCount)
     return PlainGenerate(generator.GetBase(), special, reliability, true, random, nCount);
 }
 
+// The report as the window makes it: the whole text in one string.
+std::string OurReport(CContactGenerator& generator, int nCount)
+{
+    ContactList list;
+    std::string strReport;
+    generator.Generate(nCount, list);
+    CReportWriter::AppendReport(list, strReport);
+    return strReport;
+}
+
 // Both generations must give the same report, byte for byte, before either is timed.
 bool SameReports(CContactGenerator& generator, int nCount)
 {
-    std::string strOurs;
     generator.Reseed(kSeed);
-    generator.Generate(nCount, strOurs);
-    return strOurs == PlainReport(generator, nCount);
+    return OurReport(generator, nCount) == PlainReport(generator, nCount);
 }
 
 // A report as the window asks for it: the whole text in one string.
@@ -59,8 +67,7 @@ void BM_Generate_Ours(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        std::string strReport;
-        pGenerator->Generate(nCount, strReport);
+        const std::string strReport = OurReport(*pGenerator, nCount);
         benchmark::DoNotOptimize(strReport.data());
     }
     state.SetItemsProcessed(state.iterations() * nCount);
@@ -79,8 +86,8 @@ void BM_Generate_OursStreamed(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        std::vector<GeneratedContact> contacts;
-        pGenerator->Draw(nCount, contacts);
+        ContactList list;
+        pGenerator->Generate(nCount, list);
         std::size_t nBytes = 0;
         CReportStream out(
             [&nBytes](std::string_view block) {
@@ -88,7 +95,7 @@ void BM_Generate_OursStreamed(benchmark::State& state)
                 return true;
             },
             CReportStream::Encoding::Utf8);
-        CReportWriter::Write(pGenerator->GetBase(), contacts, nCount, out);
+        CReportWriter::Write(list, out);
         out.Finish();
         benchmark::DoNotOptimize(nBytes);
     }

@@ -36,7 +36,7 @@ bool SameResults(const CTempDataDir& dir)
 {
     CContactBase ours;
     PlainBase plain;
-    return ours.LoadBase(dir.Directory().c_str()) == 0 && plain.Load(dir.Directory()) && plain.SameAs(ours);
+    return ours.LoadBase(dir.Directory()) && plain.Load(dir.Directory()) && plain.SameAs(ours);
 }
 
 // Runs one load to measure the rise of the peak memory as a share of the
@@ -63,7 +63,7 @@ void BM_Load_Ours(benchmark::State& state)
 {
     MeasureLoads(state, [](const CTempDataDir& dir) {
         CContactBase base;
-        benchmark::DoNotOptimize(base.LoadBase(dir.Directory().c_str()));
+        benchmark::DoNotOptimize(base.LoadBase(dir.Directory()));
     });
 }
 

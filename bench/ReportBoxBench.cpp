@@ -1,5 +1,6 @@
 #include "BenchBase.h"
 #include "generation/ContactGenerator.h"
+#include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
 #include "platform/RandomSource.h"
 #include "qtplatform/ReadOnlyEdit.h"
@@ -19,10 +20,12 @@ const std::string& LargestReport()
         WriteBenchBase(dir, 32767);
         CContactGenerator generator;
         std::string report;
-        if (generator.LoadBase(dir.Directory().c_str()) == 0) {
-            generator.SetParams(1, 1, 10, 2, 1, 10, 2);
+        if (generator.LoadBase(dir.Directory())) {
+            generator.SetParams(true, {}, {});
             generator.Reseed(1);
-            generator.Generate(32767, report);
+            ContactList list;
+            generator.Generate(32767, list);
+            CReportWriter::AppendReport(list, report);
         }
         return report;
     }();

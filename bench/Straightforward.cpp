@@ -1,7 +1,6 @@
 #include "Straightforward.h"
 
 #include "base/ContactBase.h"
-#include "generation/GeneratedContact.h"
 #include "generation/LevelCurve.h"
 #include "generation/ReportWriter.h"
 #include "platform/AsciiCase.h"
@@ -151,6 +150,19 @@ bool PlainBase::SameAs(const CContactBase& base) const
     return true;
 }
 
+namespace
+{
+struct PlainContact
+{
+    int nSurnameIndex = 0;
+    int nFirstNameIndex = 0;
+    char cSex = 'n';
+    int nSpecialAbility = 1;
+    int nReliability = 1;
+    const char* pszText = nullptr;
+};
+} // namespace
+
 std::string PlainGenerate(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability,
     bool bUseChances, CRandomSource& random, int nCount)
 {
@@ -168,7 +180,7 @@ std::string PlainGenerate(const CContactBase& base, const LevelCurve& special, c
     for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
         pools[nLevel].insert(base.GetLevelIndex(nLevel), base.GetLevelIndex(nLevel) + base.GetLevelCount(nLevel));
 
-    std::vector<GeneratedContact> contacts;
+    std::vector<PlainContact> contacts;
     while (static_cast<int>(contacts.size()) < nPlanned) {
         const int nLevel = special.GetLevel(random.NextUnit());
         std::set<int>& pool = pools[nLevel];
@@ -181,7 +193,7 @@ std::string PlainGenerate(const CContactBase& base, const LevelCurve& special, c
         for (int nRangeLevel = description.nLevelFrom; nRangeLevel <= description.nLevelTo; ++nRangeLevel)
             pools[nRangeLevel].erase(nChosen);
 
-        GeneratedContact contact;
+        PlainContact contact;
         contact.nSpecialAbility = nLevel;
         contact.nReliability = reliability.GetLevel(random.NextUnit());
         contact.pszText = description.pszText;
@@ -196,11 +208,11 @@ std::string PlainGenerate(const CContactBase& base, const LevelCurve& special, c
         contacts.push_back(contact);
     }
     std::stable_sort(contacts.begin(), contacts.end(),
-        [](const GeneratedContact& a, const GeneratedContact& b) { return a.nSpecialAbility > b.nSpecialAbility; });
+        [](const PlainContact& a, const PlainContact& b) { return a.nSpecialAbility > b.nSpecialAbility; });
 
     std::string strReport;
     int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
+    for (const PlainContact& contact : contacts) {
         strReport += "----------===[ " + std::to_string(++nNumber) + " ]===----------\r\nImi\xEA i nazwisko: ";
         strReport += std::string(base.GetFirstName(contact.cSex, contact.nFirstNameIndex)) + " "
             + std::string(base.GetSurname(contact.nSurnameIndex));

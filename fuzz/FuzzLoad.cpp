@@ -20,7 +20,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace
 {
@@ -42,35 +41,6 @@ double CurveValue(std::uint8_t b)
     }
 }
 
-// A plain array, so that the clean-up at exit never meets a destroyed string.
-char s_szDirectory[] = "/tmp/merovil-fuzz-XXXXXX";
-
-void RemoveDirectory()
-{
-    for (const char* pszName : { "/Nazw.frd", "/Imiona.frd", "/Opis.frd" })
-        ::unlink((std::string(s_szDirectory) + pszName).c_str());
-    ::rmdir(s_szDirectory);
-}
-
-std::string Directory()
-{
-    static const bool bMade = [] {
-        Require(::mkdtemp(s_szDirectory) != nullptr);
-        std::atexit(RemoveDirectory);
-        return true;
-    }();
-    (void)bMade;
-    return std::string(s_szDirectory) + "/";
-}
-
-void WriteFile(const std::string& strPath, std::string_view bytes)
-{
-    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
-    Require(pFile != nullptr);
-    Require(std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size());
-    Require(std::fclose(pFile) == 0);
-}
-
 // The number of CSV records, with quoted fields that may hold line ends; -1
 // for a quote that is never closed.
 long CsvRecords(std::string_view csv)
@@ -86,10 +56,11 @@ long CsvRecords(std::string_view csv)
     return bQuoted ? -1 : nRecords;
 }
 
-void CheckExports(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount)
+void CheckExports(const ContactList& list)
 {
+    const std::vector<GeneratedContact>& contacts = list.contacts;
     // Every control character is escaped, so each object stands on a line of its own.
-    const std::string json = CReportExport::Json(base, contacts);
+    const std::string json = CReportExport::Json(list);
     std::size_t nObjects = 0;
     for (std::size_t p = json.find("\n  {\"number\": "); p != std::string::npos;
          p = json.find("\n  {\"number\": ", p + 1))
@@ -97,8 +68,8 @@ void CheckExports(const CContactBase& base, const std::vector<GeneratedContact>&
     Require(nObjects == contacts.size());
     for (const char c : json)
         Require(static_cast<unsigned char>(c) >= 0x20 || c == '\n');
-    Require(CsvRecords(CReportExport::Csv(base, contacts)) == static_cast<long>(contacts.size()) + 1);
-    const std::string markdown = CReportExport::Markdown(base, contacts, nCount);
+    Require(CsvRecords(CReportExport::Csv(list)) == static_cast<long>(contacts.size()) + 1);
+    const std::string markdown = CReportExport::Markdown(list);
     for (const char c : markdown)
         Require(static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\t');
 }
@@ -122,34 +93,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         rest = nSeparator == std::string_view::npos ? std::string_view() : rest.substr(nSeparator + 1);
     }
     parts[2] = rest;
-    const std::string strDirectory = Directory();
-    WriteFile(strDirectory + "Nazw.frd", parts[0]);
-    WriteFile(strDirectory + "Imiona.frd", parts[1]);
-    WriteFile(strDirectory + "Opis.frd", parts[2]);
-
     CContactGenerator generator(static_cast<std::uint32_t>(nSize));
-    Require(generator.LoadBase(strDirectory.c_str()) == 0);
+    Require(generator.LoadFromMemory({ parts[2], parts[1], parts[0] }));
     ContactBaseStats stats;
     Require(generator.GetStats(stats));
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         Require(stats.nLevelCount[nLevel] >= 0 && stats.nLevelCount[nLevel] <= stats.nDescriptions);
 
-    generator.SetParams(bUseChances ? 1 : 0, dCurve[0], dCurve[1], dCurve[2], dCurve[3], dCurve[4], dCurve[5]);
-    std::vector<GeneratedContact> contacts;
-    Require(generator.Draw(nCount, contacts));
+    generator.SetParams(bUseChances, { dCurve[0], dCurve[1], dCurve[2] }, { dCurve[3], dCurve[4], dCurve[5] });
+    ContactList list;
+    Require(generator.Generate(nCount, list));
+    const std::vector<GeneratedContact>& contacts = list.contacts;
     Require(contacts.size() <= static_cast<std::size_t>(nCount < 0 ? 0 : nCount));
     std::set<const char*> texts;
     for (const GeneratedContact& contact : contacts) {
         Require(contact.nSpecialAbility >= 1 && contact.nSpecialAbility <= 10);
         Require(contact.nReliability >= 1 && contact.nReliability <= 10);
-        Require(contact.pszText != nullptr && texts.insert(contact.pszText).second);
-        Require(contact.nSurnameIndex >= -1 && contact.nSurnameIndex < stats.nSurnames);
+        Require(contact.svText.data() != nullptr && texts.insert(contact.svText.data()).second);
+        Require(contact.nDescription >= 0 && contact.nDescription < stats.nDescriptions);
+        Require(contact.nNumber == static_cast<int>(&contact - contacts.data()) + 1);
     }
-    CheckExports(generator.GetBase(), contacts, nCount);
+    CheckExports(list);
 
-    // Generate is Draw plus this report; a second draw would only halve the speed.
     std::string report;
-    CReportWriter::AppendReport(generator.GetBase(), contacts, nCount, report);
+    CReportWriter::AppendReport(list, report);
     Require(contacts.empty() || report.starts_with("----------===[ 1 ]===----------\r\n"));
     Require(static_cast<int>(contacts.size()) == std::max(nCount, 0) || report.ends_with(CReportWriter::s_pszShortage));
 

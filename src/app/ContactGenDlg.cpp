@@ -3,6 +3,7 @@
 #include "about/AboutDlg.h"
 #include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
+#include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
 #include "qtplatform/DataExchange.h"
 #include "qtplatform/DialogFont.h"
@@ -345,7 +346,7 @@ bool CContactGenDlg::LoadContactBase()
     // returns -1, and leaves no half-loaded base behind.
     bool bLoaded = false;
     try {
-        bLoaded = m_Generator.LoadBase(kDataDirectory) == 0;
+        bLoaded = m_Generator.LoadBase(kDataDirectory);
     } catch (...) {
         m_Generator.FreeBase();
     }
@@ -429,12 +430,16 @@ void CContactGenDlg::OnGenerate()
         nCount *= m_nLevel;
     nCount = std::clamp<long long>(nCount, 0, INT_MAX);
 
-    m_Generator.SetParams(m_bUseChances, m_dSpecialStart, m_dSpecialEnd, m_dSpecialNonlinearity, m_dReliabilityStart,
-        m_dReliabilityEnd, m_dReliabilityNonlinearity);
+    m_Generator.SetParams(m_bUseChances != 0, { m_dSpecialStart, m_dSpecialEnd, m_dSpecialNonlinearity },
+        { m_dReliabilityStart, m_dReliabilityEnd, m_dReliabilityNonlinearity });
     // The read above emptied m_strOutput: the report is the whole text.
-    std::string strReport;
-    m_Generator.Generate(static_cast<int>(nCount), strReport);
-    m_strOutput += FromCp1250(strReport);
+    if (m_Generator.Generate(static_cast<int>(nCount), m_Contacts)) {
+        std::string strReport;
+        CReportWriter::AppendReport(m_Contacts, strReport);
+        m_strOutput += FromCp1250(strReport);
+    } else {
+        m_strOutput += QString::fromUtf8("Błąd!!!");
+    }
     UpdateData(false);
 }
 

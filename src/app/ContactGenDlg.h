@@ -90,6 +90,7 @@ private:
 
     QIcon m_hIcon;
     CContactGenerator m_Generator;
+    ContactList m_Contacts; // the contacts of the report shown
     QComboBox* m_comboMode = nullptr;
     QPushButton* m_btnReload = nullptr;
     CSpinButton* m_spinLevel = nullptr;

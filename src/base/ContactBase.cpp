@@ -1,5 +1,6 @@
 #include "base/ContactBase.h"
 
+#include "base/DataFile.h"
 #include "base/DescriptionReader.h"
 #include "base/FirstNameReader.h"
 #include "base/HeaderTags.h"
@@ -70,62 +71,87 @@ CContactBase::~CContactBase()
     FreeBase();
 }
 
-int CContactBase::LoadBase(const char* pszDirectory)
+bool CContactBase::LoadBase(const std::string& strDirectory)
+{
+    const FillFile read = [](const void* pDirectory, DataFileId file, CPageMemory& buffer, std::string_view& bytes,
+                              std::string& strReason) {
+        const std::string strPath = *static_cast<const std::string*>(pDirectory) + DataFileName(file);
+        return CDataFile::ReadAll(strPath, buffer, bytes, strReason);
+    };
+    return Load(read, &strDirectory, strDirectory);
+}
+
+bool CContactBase::LoadFromMemory(const Files& files)
+{
+    const FillFile copy = [](const void* pFiles, DataFileId file, CPageMemory& buffer, std::string_view& bytes,
+                              std::string& strReason) {
+        const Files& source = *static_cast<const Files*>(pFiles);
+        const std::string_view svSource = file == DataFileId::Descriptions ? source.svDescriptions
+            : file == DataFileId::FirstNames                               ? source.svFirstNames
+                                                                           : source.svSurnames;
+        return CDataFile::CopyAll(svSource, buffer, bytes, strReason);
+    };
+    return Load(copy, &files, std::string());
+}
+
+bool CContactBase::Load(FillFile fill, const void* pSource, const std::string& strDirectory)
 {
     FreeBase();
     m_LoadFailure = {};
 
-    const std::string strDirectory = pszDirectory != nullptr ? pszDirectory : "";
-    using Reader = bool (CContactBase::*)(const std::string&);
-    const std::pair<const char*, Reader> files[] = {
-        { "Nazw.frd", &CContactBase::ReadSurnames },
-        { "Imiona.frd", &CContactBase::ReadFirstNames },
-        { "Opis.frd", &CContactBase::ReadDescriptions },
+    // Surnames first and descriptions last, each file read and taken apart
+    // before the next is read, so that at most one whole file is in memory.
+    using Reader = void (CContactBase::*)(std::string_view);
+    const std::pair<DataFileId, Reader> files[] = {
+        { DataFileId::Surnames, &CContactBase::ReadSurnames },
+        { DataFileId::FirstNames, &CContactBase::ReadFirstNames },
+        { DataFileId::Descriptions, &CContactBase::ReadDescriptions },
     };
-    std::string strPath;
+    DataFileId current = DataFileId::Surnames;
     try {
-        for (const auto& [pszName, read] : files) {
-            strPath = strDirectory + pszName;
-            if (!(this->*read)(strPath)) {
+        m_pTexts = std::make_shared<Texts>();
+        for (const auto& [file, read] : files) {
+            current = file;
+            CPageMemory& buffer = file == DataFileId::Surnames ? m_pTexts->surnames
+                : file == DataFileId::FirstNames               ? m_pTexts->firstNames
+                                                               : m_pTexts->descriptions;
+            std::string_view bytes;
+            std::string strReason;
+            if (!fill(pSource, file, buffer, bytes, strReason)) {
                 FreeBase();
-                return -1;
+                m_LoadFailure = { file, strDirectory + DataFileName(file), std::move(strReason) };
+                return false;
             }
+            (this->*read)(bytes);
         }
         m_bLoaded = true;
-        BuildLevelIndex(); // strPath still names Opis.frd, whose index this is
+        BuildLevelIndex(); // the index of Opis.frd, the current file
     } catch (const std::bad_alloc&) {
         // Tables too large for the memory: the file is refused like one that
         // cannot be read.
         FreeBase();
-        m_LoadFailure = { std::move(strPath), std::strerror(ENOMEM) };
-        return -1;
+        m_LoadFailure = { current, strDirectory + DataFileName(current), std::strerror(ENOMEM) };
+        return false;
     }
-    return 0;
+    return true;
 }
 
-bool CContactBase::ReadSurnames(const std::string& strPath)
+void CContactBase::ReadSurnames(std::string_view bytes)
 {
-    std::string_view bytes;
-    if (!CDataFile::ReadAll(strPath, m_SurnameFile, bytes, m_LoadFailure))
-        return false;
     const CDataFile::Content content(bytes);
     int nCount = 0;
     CDataFile::ForEachContentLine(content, [&](std::string_view, int) { CountOne(nCount); });
     m_pSurnames = std::make_unique<std::string_view[]>(Slot(nCount));
-    CLineKeeper keeper(m_SurnameFile);
+    CLineKeeper keeper(m_pTexts->surnames);
     CDataFile::ForEachContentLine(content, [&](std::string_view line, int) {
         if (m_nSurnames < nCount)
             m_pSurnames[Slot(m_nSurnames++)] = keeper.Keep(line);
     });
     keeper.Finish();
-    return true;
 }
 
-bool CContactBase::ReadFirstNames(const std::string& strPath)
+void CContactBase::ReadFirstNames(std::string_view bytes)
 {
-    std::string_view bytes;
-    if (!CDataFile::ReadAll(strPath, m_FirstNameFile, bytes, m_LoadFailure))
-        return false;
     const CDataFile::Content content(bytes);
     int nMale = 0;
     int nFemale = 0;
@@ -141,7 +167,7 @@ bool CContactBase::ReadFirstNames(const std::string& strPath)
         ignore);
     m_pMaleNames = std::make_unique<std::string_view[]>(Slot(nMale));
     m_pFemaleNames = std::make_unique<std::string_view[]>(Slot(nFemale));
-    CLineKeeper keeper(m_FirstNameFile);
+    CLineKeeper keeper(m_pTexts->firstNames);
     CFirstNameReader::Read(
         content,
         [&](NameSection section, std::string_view name, int) {
@@ -152,14 +178,10 @@ bool CContactBase::ReadFirstNames(const std::string& strPath)
         },
         ignore);
     keeper.Finish();
-    return true;
 }
 
-bool CContactBase::ReadDescriptions(const std::string& strPath)
+void CContactBase::ReadDescriptions(std::string_view bytes)
 {
-    std::string_view bytes;
-    if (!CDataFile::ReadAll(strPath, m_DescriptionFile, bytes, m_LoadFailure))
-        return false;
     const CDataFile::Content content(bytes);
     struct CCounter : CDescriptionReader::Events
     {
@@ -179,7 +201,7 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
         CStorer(CContactBase& b, int n)
             : base(b)
             , nCount(n)
-            , keeper(b.m_DescriptionFile)
+            , keeper(b.m_pTexts->descriptions)
         { }
 
         void OnRecord(std::string_view header, int, std::string_view text, int)
@@ -196,12 +218,19 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
             description.nLevelTo = levels.nTo;
             description.cSex = tags.cSex;
             description.nChance = tags.nChance;
-            description.pszText = keeper.Keep(text).data();
+            // A line is shorter than its file, which holds at most INT_MAX bytes.
+            const std::string_view kept = keeper.Keep(text);
+            description.pszText = kept.data();
+            description.nTextLength = static_cast<int>(kept.size());
         }
         void OnFemaleText(std::string_view text, int)
         {
-            if (bLastStored)
-                base.m_pDescriptions[Slot(base.m_nDescriptions - 1)].pszFemaleText = keeper.Keep(text).data();
+            if (!bLastStored)
+                return;
+            ContactDescription& description = base.m_pDescriptions[Slot(base.m_nDescriptions - 1)];
+            const std::string_view kept = keeper.Keep(text);
+            description.pszFemaleText = kept.data();
+            description.nFemaleTextLength = static_cast<int>(kept.size());
         }
     } storer(*this, counter.nCount);
     // Each record is made as it is stored, so the table's pages fill while
@@ -212,7 +241,6 @@ bool CContactBase::ReadDescriptions(const std::string& strPath)
     m_pDescriptions = reinterpret_cast<ContactDescription*>(m_DescriptionTable.Data());
     CDescriptionReader::Read(content, storer);
     storer.keeper.Finish();
-    return true;
 }
 
 void CContactBase::BuildLevelIndex()
@@ -254,9 +282,7 @@ void CContactBase::FreeBase()
     m_pMaleNames.reset();
     m_pFemaleNames.reset();
     m_pSurnames.reset();
-    m_SurnameFile.Free();
-    m_FirstNameFile.Free();
-    m_DescriptionFile.Free();
+    m_pTexts.reset(); // freed here unless drawn contacts still hold them
     m_nSurnames = m_nMaleNames = m_nFemaleNames = m_nDescriptions = 0;
     m_bLoaded = false;
 }

@@ -2,7 +2,7 @@
 
 #include "base/ContactBaseStats.h"
 #include "base/ContactDescription.h"
-#include "base/DataFile.h"
+#include "base/LoadFailure.h"
 #include "platform/PageMemory.h"
 
 #include <memory>
@@ -15,19 +15,34 @@
 // is trimmed, NUL-terminated and moved down behind the one kept before it, so
 // the tables point into the buffers and the bytes that no table needs (headers,
 // comments, line ends) are given back.
+//
+// The buffers, which hold every name and text, are shared with the contacts
+// drawn from them (GetTexts), so a report outlives a reload or FreeBase.
 class CContactBase final
 {
 public:
+    // The three data files' bytes, for a front end that has no files.
+    struct Files
+    {
+        std::string_view svDescriptions; // Opis.frd
+        std::string_view svFirstNames; // Imiona.frd
+        std::string_view svSurnames; // Nazw.frd
+    };
+
     CContactBase() = default;
     ~CContactBase();
     CContactBase(const CContactBase&) = delete;
     CContactBase& operator=(const CContactBase&) = delete;
 
-    // Reads Nazw.frd, Imiona.frd and Opis.frd from pszDirectory (which ends
-    // with a path separator). 0 on success; -1 when a file cannot be read or
-    // its tables do not fit in memory, with the base left empty and the reason
-    // in GetLoadFailure().
-    int LoadBase(const char* pszDirectory);
+    // Reads Nazw.frd, Imiona.frd and Opis.frd from strDirectory (which ends
+    // with a path separator). False when a file cannot be read or its tables
+    // do not fit in memory, with the base left empty and GetLoadFailure()
+    // naming the file and the reason.
+    bool LoadBase(const std::string& strDirectory);
+
+    // LoadBase from the files' bytes, which are copied: the same tables as
+    // from a folder holding them. A failure names the file by its name alone.
+    bool LoadFromMemory(const Files& files);
 
     // Releases the whole base; it is empty afterwards.
     void FreeBase();
@@ -36,6 +51,10 @@ public:
     bool GetStats(ContactBaseStats& stats) const;
 
     const LoadFailure& GetLoadFailure() const { return m_LoadFailure; }
+
+    // The memory that every name and text of the base lies in; holding it
+    // keeps them valid after the base is freed or loaded again.
+    std::shared_ptr<const void> GetTexts() const { return m_pTexts; }
     bool IsLoaded() const { return m_bLoaded; }
 
     int GetDescriptionCount() const { return m_nDescriptions; }
@@ -57,15 +76,26 @@ private:
     // A table position from a count or index that is known to be in range.
     static std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
 
+    // Puts a file's bytes into its buffer; false with the reason in strReason.
+    using FillFile = bool (*)(
+        const void* pSource, DataFileId file, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);
+    bool Load(FillFile fill, const void* pSource, const std::string& strDirectory);
+
     void BuildLevelIndex();
-    bool ReadSurnames(const std::string& strPath);
-    bool ReadFirstNames(const std::string& strPath);
-    bool ReadDescriptions(const std::string& strPath);
+    void ReadSurnames(std::string_view bytes);
+    void ReadFirstNames(std::string_view bytes);
+    void ReadDescriptions(std::string_view bytes);
+
+    // Each file's bytes, where the kept names and texts stay.
+    struct Texts
+    {
+        CPageMemory surnames;
+        CPageMemory firstNames;
+        CPageMemory descriptions;
+    };
 
     bool m_bLoaded = false;
-    CPageMemory m_SurnameFile;
-    CPageMemory m_FirstNameFile;
-    CPageMemory m_DescriptionFile;
+    std::shared_ptr<Texts> m_pTexts;
     std::unique_ptr<std::string_view[]> m_pSurnames;
     std::unique_ptr<std::string_view[]> m_pMaleNames;
     std::unique_ptr<std::string_view[]> m_pFemaleNames;

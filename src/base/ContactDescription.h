@@ -8,6 +8,8 @@ struct ContactDescription
     int nLevelTo = 10; // highest special-ability level it fits
     char cSex = 'n'; // 'm' male, 'k' female, 'n' either; any other as read
     int nChance = 100; // percent; applied only when chances are on
+    int nTextLength = 0; // bytes of pszText
+    int nFemaleTextLength = 0; // bytes of pszFemaleText
     const char* pszText = nullptr; // the text
     const char* pszFemaleText = nullptr; // the text for a woman, or null
 };

@@ -497,7 +497,8 @@ DataCheckResult CDataChecker::Check(const char* pszDirectory)
         { "Opis.frd", &CDataChecker::CheckDescriptions },
     };
     for (const auto& [pszName, check] : files) {
-        LoadFailure failure { strDirectory + pszName, {} };
+        LoadFailure failure;
+        failure.strPath = strDirectory + pszName;
         CPageMemory buffer;
         std::string_view bytes;
         if (!CDataFile::ReadAll(failure.strPath, buffer, bytes, failure.strReason)) {

@@ -115,12 +115,22 @@ bool CDataFile::ReadAll(
     return true;
 }
 
-bool CDataFile::ReadAll(const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, LoadFailure& failure)
+bool CDataFile::CopyAll(std::string_view source, CPageMemory& buffer, std::string_view& bytes, std::string& strReason)
 {
-    if (ReadAll(strPath, buffer, bytes, failure.strReason))
-        return true;
-    failure.strPath = strPath;
-    return false;
+    buffer.Free();
+    bytes = {};
+    if (source.size() > s_nMaxSize) {
+        strReason = TooLarge(source.size());
+        return false;
+    }
+    if (!buffer.Allocate(source.size() + 1)) {
+        strReason = OutOfMemory(source.size() + 1);
+        return false;
+    }
+    if (!source.empty())
+        std::memcpy(buffer.Data(), source.data(), source.size());
+    bytes = std::string_view(buffer.Data(), source.size());
+    return true;
 }
 
 std::string_view CDataFile::UpToEndOfFile(std::string_view bytes)

@@ -12,13 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-// Why a data file could not be read: its path and the system's reason.
-struct LoadFailure
-{
-    std::string strPath;
-    std::string strReason;
-};
-
 // A data file read whole into memory, and the line rules all three files share:
 // a line ends at LF (a CR before it is dropped), Ctrl-Z ends the file, a NUL
 // byte ends a line's text, lines are trimmed of the six ASCII white-space
@@ -38,8 +31,9 @@ public:
     static bool ReadAll(
         const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);
 
-    // ReadAll that records a failure, path and reason, in failure.
-    static bool ReadAll(const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, LoadFailure& failure);
+    // Copies bytes into buffer as ReadAll would have read them, with the
+    // spare byte; false with the reason when they do not fit in memory.
+    static bool CopyAll(std::string_view source, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);
 
     // The bytes before the first Ctrl-Z.
     static std::string_view UpToEndOfFile(std::string_view bytes);

@@ -36,7 +36,7 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text)
     return nValue;
 }
 
-std::optional<CurveArgument> ParseCurve(std::string_view text)
+std::optional<CurveValues> ParseCurve(std::string_view text)
 {
     std::vector<double> values;
     std::size_t nStart = 0;
@@ -54,7 +54,7 @@ std::optional<CurveArgument> ParseCurve(std::string_view text)
     }
     if (values.size() != 3)
         return std::nullopt;
-    return CurveArgument { values[0], values[1], values[2] };
+    return CurveValues { values[0], values[1], values[2] };
 }
 
 std::optional<bool> ParseCp1250(std::string_view text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/LevelCurve.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,13 +10,6 @@
 // Strict parsing of command-line values: the whole text must be the value.
 namespace CliArguments
 {
-struct CurveArgument
-{
-    double dStart = 1.0;
-    double dEnd = 10.0;
-    double dNonlinearity = 2.0;
-};
-
 enum class IntResult
 {
     Read,
@@ -29,7 +24,7 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text);
 
 // "START,END,NONLINEARITY": exactly three numbers, read as strtod reads
 // them (decimal point, exponent, hexadecimal, inf, nan).
-std::optional<CurveArgument> ParseCurve(std::string_view text);
+std::optional<CurveValues> ParseCurve(std::string_view text);
 
 // --encoding, in any letter case: "utf-8"/"utf8" or "cp1250"/"windows-1250".
 // True for Windows-1250.

@@ -34,7 +34,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-CliArguments::CurveArgument CurveOrThrow(const std::string& strOption, const std::string& strValue)
+CurveValues CurveOrThrow(const std::string& strOption, const std::string& strValue)
 {
     const auto curve = CliArguments::ParseCurve(strValue);
     if (!curve)

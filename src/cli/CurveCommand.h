@@ -8,7 +8,7 @@
 class CCurveCommand final
 {
 public:
-    CliArguments::CurveArgument m_Curve;
+    CurveValues m_Curve;
 
     int Run(std::ostream& out) const;
 };

@@ -9,7 +9,6 @@
 #include "generation/ReportWriter.h"
 
 #include <ostream>
-#include <vector>
 
 int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
 {
@@ -18,16 +17,15 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
         return 1;
     // Without --seed the tick count seeds it.
     CContactGenerator generator = m_nSeed ? CContactGenerator(*m_nSeed) : CContactGenerator();
-    if (generator.LoadBase(CliArguments::DataDirectory(*data).c_str()) != 0) {
+    if (!generator.LoadBase(CliArguments::DataDirectory(*data))) {
         err << LoadMessage(generator.GetLoadFailure()) << '\n';
         return 1;
     }
-    generator.SetParams(m_bUseChances ? 1 : 0, m_Special.dStart, m_Special.dEnd, m_Special.dNonlinearity,
-        m_Reliability.dStart, m_Reliability.dEnd, m_Reliability.dNonlinearity);
+    generator.SetParams(m_bUseChances, m_Special, m_Reliability);
 
     // Every format gets the same draw, so one seed gives the same contacts in each.
-    std::vector<GeneratedContact> contacts;
-    generator.Draw(m_nCount, contacts);
+    ContactList list;
+    generator.Generate(m_nCount, list);
 
     // The report goes out in blocks as it is formatted, to the standard output
     // or into the output file, which replaces the old one only once complete.
@@ -47,15 +45,15 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
     CReportStream stream(
         sink, m_format == Format::Text && m_bCp1250 ? CReportStream::Encoding::Cp1250 : CReportStream::Encoding::Utf8);
     switch (m_format) {
-    case Format::Text: CReportWriter::Write(generator.GetBase(), contacts, m_nCount, stream); break;
-    case Format::Markdown: CReportExport::WriteMarkdown(generator.GetBase(), contacts, m_nCount, stream); break;
-    case Format::Json: CReportExport::WriteJson(generator.GetBase(), contacts, stream); break;
-    case Format::Csv: CReportExport::WriteCsv(generator.GetBase(), contacts, stream); break;
+    case Format::Text: CReportWriter::Write(list, stream); break;
+    case Format::Markdown: CReportExport::WriteMarkdown(list, stream); break;
+    case Format::Json: CReportExport::WriteJson(list, stream); break;
+    case Format::Csv: CReportExport::WriteCsv(list, stream); break;
     }
     const bool bWritten = stream.Finish();
     // The text and Markdown reports end with a note; a script reads stderr.
-    if (m_nCount > 0 && contacts.size() < static_cast<std::size_t>(m_nCount))
-        err << "merovil-cli: only " << contacts.size() << " of " << m_nCount << " contacts could be made\n";
+    if (list.IsShort())
+        err << "merovil-cli: only " << list.contacts.size() << " of " << m_nCount << " contacts could be made\n";
 
     if (m_strOutput.empty())
         return 0; // CCommandLine reports a standard output that cannot be written

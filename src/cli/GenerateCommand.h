@@ -25,8 +25,8 @@ public:
     int m_nCount = 1;
     std::optional<std::uint32_t> m_nSeed;
     bool m_bUseChances = true;
-    CliArguments::CurveArgument m_Special;
-    CliArguments::CurveArgument m_Reliability;
+    CurveValues m_Special;
+    CurveValues m_Reliability;
     bool m_bCp1250 = false;
     Format m_format = Format::Text;
     std::string m_strOutput; // a file (see COutputFile); empty: out

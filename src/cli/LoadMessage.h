@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/DataFile.h"
+#include "base/LoadFailure.h"
 
 #include <string>
 

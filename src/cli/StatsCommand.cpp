@@ -14,7 +14,7 @@ int CStatsCommand::Run(std::ostream& out, std::ostream& err) const
     if (!data)
         return 1;
     CContactGenerator generator;
-    if (generator.LoadBase(CliArguments::DataDirectory(*data).c_str()) != 0) {
+    if (!generator.LoadBase(CliArguments::DataDirectory(*data))) {
         err << LoadMessage(generator.GetLoadFailure()) << '\n';
         return 1;
     }

@@ -11,6 +11,13 @@
 
 void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const
 {
+    std::vector<Drawn> drawn;
+    Draw(nCount, random, drawn);
+    PutInReportOrder(drawn, contacts);
+}
+
+void CContactDraw::Draw(int nCount, CRandomSource& random, std::vector<Drawn>& drawn) const
+{
     const CContactBase& base = m_Base;
     const CLevelTable& special = m_Special;
 
@@ -32,7 +39,7 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     // of them, so the draw ends exactly when this reaches 0.
     int nDrawable = m_Source.CountDrawable(nSpanFrom, nSpanTo, special, m_bUseChances);
 
-    contacts.reserve(contacts.size() + static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
+    drawn.reserve(static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
     int nMade = 0;
     while (nMade < nPlanned && nDrawable > 0) {
         const int nLevel = special.Level(random.Next());
@@ -48,49 +55,60 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
             pools[nRangeLevel].Withdraw(nChosen);
         --nDrawable;
 
-        GeneratedContact contact;
-        contact.nSpecialAbility = nLevel;
-        contact.nReliability = m_Reliability.Level(random.Next());
+        Drawn contact;
+        contact.nDescription = nChosen;
+        contact.nSpecialAbility = static_cast<signed char>(nLevel);
+        contact.nReliability = static_cast<signed char>(m_Reliability.Level(random.Next()));
         contact.pszText = description.pszText;
+        contact.nTextLength = description.nTextLength;
         contact.cSex = description.cSex;
         if (contact.cSex == 'n') {
             if (random.NextUnit() < 0.5) {
                 contact.cSex = 'm';
             } else {
                 contact.cSex = 'k';
-                if (description.pszFemaleText)
+                if (description.pszFemaleText) {
                     contact.pszText = description.pszFemaleText;
+                    contact.nTextLength = description.nFemaleTextLength;
+                }
             }
         }
         // An empty table still takes its random number; the name is then empty (-1).
         const int nSurnameDraw = random.Next();
         const int nSurnames = base.GetSurnameCount();
-        contact.nSurnameIndex = nSurnames > 0 ? nSurnameDraw % nSurnames : -1;
+        contact.nSurname = nSurnames > 0 ? nSurnameDraw % nSurnames : -1;
         const int nFirstNames = base.GetFirstNameCount(contact.cSex);
         const int nFirstNameDraw = random.Next();
-        contact.nFirstNameIndex = nFirstNames > 0 ? nFirstNameDraw % nFirstNames : -1;
-        contacts.push_back(contact);
+        contact.nFirstName = nFirstNames > 0 ? nFirstNameDraw % nFirstNames : -1;
+        drawn.push_back(contact);
         ++nMade;
     }
+}
 
+void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector<GeneratedContact>& contacts) const
+{
     // Highest special ability first and, within a level, in the order drawn
-    // (a stable sort, so that a seed gives the same report everywhere): with
-    // ten keys, counting them gives each contact its place. The contacts then
-    // move there in place, along the cycles of that permutation, so that no
-    // second copy of them is needed.
+    // (a stable order, so that a seed gives the same report everywhere): with
+    // ten keys, counting them gives each contact its place, and it is written
+    // there with its names.
     std::size_t nNext[12] = {}; // where the next contact of each level goes
-    for (const GeneratedContact& contact : contacts)
+    for (const Drawn& contact : drawn)
         ++nNext[contact.nSpecialAbility];
     std::size_t nAt = 0;
     for (int nLevel = 10; nLevel >= 1; --nLevel)
         nAt += std::exchange(nNext[nLevel], nAt);
-    std::vector<std::size_t> nPlace(contacts.size());
-    for (std::size_t i = 0; i < contacts.size(); ++i)
-        nPlace[i] = nNext[contacts[i].nSpecialAbility]++;
-    for (std::size_t i = 0; i < contacts.size(); ++i)
-        while (nPlace[i] != i) {
-            const std::size_t j = nPlace[i];
-            std::swap(contacts[i], contacts[j]);
-            std::swap(nPlace[i], nPlace[j]);
-        }
+
+    contacts.assign(drawn.size(), GeneratedContact());
+    for (const Drawn& contact : drawn) {
+        const std::size_t nPlace = nNext[contact.nSpecialAbility]++;
+        GeneratedContact& placed = contacts[nPlace];
+        placed.nNumber = static_cast<int>(nPlace) + 1;
+        placed.nSpecialAbility = contact.nSpecialAbility;
+        placed.nReliability = contact.nReliability;
+        placed.nDescription = contact.nDescription;
+        placed.cSex = contact.cSex;
+        placed.svFirstName = m_Base.GetFirstName(contact.cSex, contact.nFirstName);
+        placed.svSurname = m_Base.GetSurname(contact.nSurname);
+        placed.svText = std::string_view(contact.pszText, static_cast<std::size_t>(contact.nTextLength));
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generation/GeneratedContact.h"
+#include "generation/ContactList.h"
 
 #include <vector>
 
@@ -10,8 +10,8 @@ class CLevelTable;
 class CRandomSource;
 
 // One generation: draws contacts from a loaded base with the level tables of
-// two curves and the chances switch, each description at most once, and sorts
-// them by special ability, highest first.
+// two curves and the chances switch, each description at most once, and puts
+// them in report order: by special ability, highest first.
 class CContactDraw final
 {
 public:
@@ -25,11 +25,29 @@ public:
         , m_bUseChances(bUseChances)
     { }
 
-    // Appends up to nCount contacts. Fewer come out when the eligible
-    // descriptions run short or none that remains can be drawn any more.
+    // Fills contacts with up to nCount contacts, numbered from 1 in report
+    // order. Fewer come out when the eligible descriptions run short or none
+    // that remains can be drawn any more.
     void Run(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const;
 
 private:
+    // A contact as drawn, before its names are looked up: small, so that the
+    // draw's working set stays in the cache.
+    struct Drawn
+    {
+        const char* pszText;
+        int nTextLength;
+        int nDescription;
+        int nSurname; // -1: no surname
+        int nFirstName; // -1: no first name
+        signed char nSpecialAbility;
+        signed char nReliability;
+        char cSex;
+    };
+
+    void Draw(int nCount, CRandomSource& random, std::vector<Drawn>& drawn) const;
+    void PutInReportOrder(const std::vector<Drawn>& drawn, std::vector<GeneratedContact>& contacts) const;
+
     const CContactBase& m_Base;
     const CDrawSource& m_Source;
     const CLevelTable& m_Special;

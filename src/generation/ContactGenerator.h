@@ -2,15 +2,14 @@
 
 #include "base/ContactBase.h"
 #include "base/ContactBaseStats.h"
+#include "generation/ContactList.h"
 #include "generation/DrawSource.h"
-#include "generation/GeneratedContact.h"
 #include "generation/LevelCurve.h"
 #include "generation/LevelTable.h"
 #include "platform/RandomSource.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // The contact base with the drawing of random contacts from it: the options of
 // the next generation (chances switch, two curves) and the program's one
@@ -29,11 +28,16 @@ public:
     void Reseed(std::uint32_t nSeed) { m_Random.Seed(nSeed); }
     CContactGenerator& operator=(const CContactGenerator&) = delete;
 
-    // See CContactBase::LoadBase: 0 on success, -1 with GetLoadFailure() set.
-    int LoadBase(const char* pszDirectory)
+    // See CContactBase: false with GetLoadFailure() naming the file and reason.
+    bool LoadBase(const std::string& strDirectory)
     {
         m_DrawSource.Clear();
-        return m_Base.LoadBase(pszDirectory);
+        return m_Base.LoadBase(strDirectory);
+    }
+    bool LoadFromMemory(const CContactBase::Files& files)
+    {
+        m_DrawSource.Clear();
+        return m_Base.LoadFromMemory(files);
     }
     void FreeBase()
     {
@@ -44,26 +48,18 @@ public:
     const LoadFailure& GetLoadFailure() const { return m_Base.GetLoadFailure(); }
     bool IsLoaded() const { return m_Base.IsLoaded(); }
 
-    // The loaded tables, for front ends that format contacts themselves.
+    // The loaded tables.
     const CContactBase& GetBase() const { return m_Base; }
 
     // The options of the next Generate: chances switch and both curves.
-    void SetParams(int bUseChances, double dSpecialStart, double dSpecialEnd, double dSpecialNonlinearity,
-        double dReliabilityStart, double dReliabilityEnd, double dReliabilityNonlinearity);
+    void SetParams(bool bUseChances, const CurveValues& special, const CurveValues& reliability);
 
-    // Draws up to nCount contacts and appends their report (Windows-1250,
-    // CR LF) to strOut; without a base, strOut becomes "Błąd!!!".
-    void Generate(int nCount, std::string& strOut);
-
-    // Draws up to nCount contacts, sorted by special ability, highest first.
-    // False when no base is loaded. Generate is Draw plus the report text.
-    bool Draw(int nCount, std::vector<GeneratedContact>& contacts);
-
-    // Sort order of contacts: highest special ability first.
-    static int CompareBySpecialAbility(const void* a, const void* b);
+    // Draws up to nCount contacts into list (its contacts replaced), numbered
+    // and in report order. False, with list emptied, when no base is loaded.
+    bool Generate(int nCount, ContactList& list);
 
 private:
-    int m_bUseChances = 1;
+    bool m_bUseChances = true;
     CContactBase m_Base;
     LevelCurve m_SpecialCurve;
     LevelCurve m_ReliabilityCurve;

@@ -1,6 +1,5 @@
 #include "generation/ReportExport.h"
 
-#include "base/ContactBase.h"
 #include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
 
@@ -19,14 +18,9 @@ struct ContactFields
     std::string_view strText;
 };
 
-ContactFields FieldsOf(const CContactBase& base, const GeneratedContact& contact)
+ContactFields FieldsOf(const GeneratedContact& contact)
 {
-    return ContactFields {
-        base.GetFirstName(contact.cSex, contact.nFirstNameIndex),
-        base.GetSurname(contact.nSurnameIndex),
-        std::string_view(&contact.cSex, 1),
-        contact.pszText != nullptr ? std::string_view(contact.pszText) : std::string_view(),
-    };
+    return ContactFields { contact.svFirstName, contact.svSurname, std::string_view(&contact.cSex, 1), contact.svText };
 }
 
 bool IsControl(char c)
@@ -156,16 +150,14 @@ std::string CReportExport::MarkdownText(std::string_view text)
     return Escaped(text, AppendMarkdownText);
 }
 
-void CReportExport::WriteMarkdown(
-    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out)
+void CReportExport::WriteMarkdown(const ContactList& list, CReportStream& out)
 {
-    int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
+    for (const GeneratedContact& contact : list.contacts) {
         if (!out.IsGood())
             return;
-        const ContactFields fields = FieldsOf(base, contact);
+        const ContactFields fields = FieldsOf(contact);
         out.Append("## ");
-        out.AppendNumber(++nNumber);
+        out.AppendNumber(contact.nNumber);
         out.Append(". ");
         AppendMarkdownText(out, fields.strFirstName);
         out.Append(' ');
@@ -186,28 +178,26 @@ void CReportExport::WriteMarkdown(
         AppendMarkdownText(out, fields.strText);
         out.Append("\n\n");
     }
-    if (nCount > 0 && contacts.size() < static_cast<std::size_t>(nCount)) {
+    if (list.IsShort()) {
         out.Append("**");
         out.Append(CReportWriter::s_pszShortage);
         out.Append("**\n");
     }
 }
 
-void CReportExport::WriteJson(
-    const CContactBase& base, const std::vector<GeneratedContact>& contacts, CReportStream& out)
+void CReportExport::WriteJson(const ContactList& list, CReportStream& out)
 {
-    if (contacts.empty()) {
+    if (list.contacts.empty()) {
         out.Append("[]\n");
         return;
     }
     out.Append("[\n");
-    int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
+    for (const GeneratedContact& contact : list.contacts) {
         if (!out.IsGood())
             return;
-        const ContactFields fields = FieldsOf(base, contact);
-        out.Append(nNumber > 0 ? ",\n  {\"number\": " : "  {\"number\": ");
-        out.AppendNumber(++nNumber);
+        const ContactFields fields = FieldsOf(contact);
+        out.Append(&contact != list.contacts.data() ? ",\n  {\"number\": " : "  {\"number\": ");
+        out.AppendNumber(contact.nNumber);
         out.Append(", \"firstName\": ");
         AppendJsonString(out, fields.strFirstName);
         out.Append(", \"surname\": ");
@@ -225,16 +215,14 @@ void CReportExport::WriteJson(
     out.Append("\n]\n");
 }
 
-void CReportExport::WriteCsv(
-    const CContactBase& base, const std::vector<GeneratedContact>& contacts, CReportStream& out)
+void CReportExport::WriteCsv(const ContactList& list, CReportStream& out)
 {
     out.Append("number,firstName,surname,sex,specialAbility,reliability,text\r\n");
-    int nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
+    for (const GeneratedContact& contact : list.contacts) {
         if (!out.IsGood())
             return;
-        const ContactFields fields = FieldsOf(base, contact);
-        out.AppendNumber(++nNumber);
+        const ContactFields fields = FieldsOf(contact);
+        out.AppendNumber(contact.nNumber);
         out.Append(',');
         AppendCsvField(out, fields.strFirstName);
         out.Append(',');
@@ -251,17 +239,17 @@ void CReportExport::WriteCsv(
     }
 }
 
-std::string CReportExport::Markdown(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount)
+std::string CReportExport::Markdown(const ContactList& list)
 {
-    return Utf8Document([&](CReportStream& out) { WriteMarkdown(base, contacts, nCount, out); });
+    return Utf8Document([&](CReportStream& out) { WriteMarkdown(list, out); });
 }
 
-std::string CReportExport::Json(const CContactBase& base, const std::vector<GeneratedContact>& contacts)
+std::string CReportExport::Json(const ContactList& list)
 {
-    return Utf8Document([&](CReportStream& out) { WriteJson(base, contacts, out); });
+    return Utf8Document([&](CReportStream& out) { WriteJson(list, out); });
 }
 
-std::string CReportExport::Csv(const CContactBase& base, const std::vector<GeneratedContact>& contacts)
+std::string CReportExport::Csv(const ContactList& list)
 {
-    return Utf8Document([&](CReportStream& out) { WriteCsv(base, contacts, out); });
+    return Utf8Document([&](CReportStream& out) { WriteCsv(list, out); });
 }

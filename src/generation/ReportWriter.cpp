@@ -1,6 +1,5 @@
 #include "generation/ReportWriter.h"
 
-#include "base/ContactBase.h"
 #include "generation/ReportStream.h"
 
 #include <cstring>
@@ -35,22 +34,17 @@ std::size_t DecimalDigits(long long n)
 }
 } // namespace
 
-void CReportWriter::Write(
-    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out)
+void CReportWriter::Write(const ContactList& list, CReportStream& out)
 {
-    int nNumber = 0;
-    for (std::size_t i = 0; i < contacts.size(); ++i) {
+    for (const GeneratedContact& contact : list.contacts) {
         if (!out.IsGood())
             return;
-        const GeneratedContact& contact = contacts[i];
-        if (i + 16 < contacts.size())
-            __builtin_prefetch(contacts[i + 16].pszText);
         out.Append(s_svNumberOpen);
-        out.AppendNumber(++nNumber);
+        out.AppendNumber(contact.nNumber);
         out.Append(s_svNumberClose);
-        out.Append(base.GetFirstName(contact.cSex, contact.nFirstNameIndex));
+        out.Append(contact.svFirstName);
         out.Append(' ');
-        out.Append(base.GetSurname(contact.nSurnameIndex));
+        out.Append(contact.svSurname);
         out.Append(s_svNameEnd);
         out.Append(s_pszSpecialAbility);
         out.Append(s_svValueOpen);
@@ -64,41 +58,37 @@ void CReportWriter::Write(
         out.Append(s_svValueOpen);
         out.Append(contact.cSex);
         out.Append(s_svSexClose);
-        out.Append(contact.pszText != nullptr ? contact.pszText : "");
+        out.Append(contact.svText);
         out.Append(s_svEntryEnd);
     }
-    if (static_cast<long long>(contacts.size()) < nCount)
+    if (list.IsShort())
         out.Append(s_pszShortage);
 }
 
-std::size_t CReportWriter::ReportSize(
-    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount)
+std::size_t CReportWriter::ReportSize(const ContactList& list)
 {
-    std::size_t nBytes = contacts.size() * s_nFixedBytes;
-    long long nNumber = 0;
-    for (const GeneratedContact& contact : contacts) {
-        nBytes += DecimalDigits(++nNumber) + DecimalDigits(contact.nSpecialAbility)
-            + DecimalDigits(contact.nReliability) + base.GetFirstName(contact.cSex, contact.nFirstNameIndex).size()
-            + base.GetSurname(contact.nSurnameIndex).size()
-            + (contact.pszText != nullptr ? std::strlen(contact.pszText) : 0);
+    std::size_t nBytes = list.contacts.size() * s_nFixedBytes;
+    for (const GeneratedContact& contact : list.contacts) {
+        nBytes += DecimalDigits(contact.nNumber) + DecimalDigits(contact.nSpecialAbility)
+            + DecimalDigits(contact.nReliability) + contact.svFirstName.size() + contact.svSurname.size()
+            + contact.svText.size();
     }
-    if (static_cast<long long>(contacts.size()) < nCount)
+    if (list.IsShort())
         nBytes += std::strlen(s_pszShortage);
     return nBytes;
 }
 
-void CReportWriter::AppendReport(
-    const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut)
+void CReportWriter::AppendReport(const ContactList& list, std::string& strOut)
 {
     // Measured first, so that the text is formatted straight into memory of
     // its final size and never moved, as a growing string would move it.
-    strOut.reserve(strOut.size() + ReportSize(base, contacts, nCount));
+    strOut.reserve(strOut.size() + ReportSize(list));
     CReportStream out(
         [&strOut](std::string_view block) {
             strOut += block;
             return true;
         },
         CReportStream::Encoding::Cp1250);
-    Write(base, contacts, nCount, out);
+    Write(list, out);
     out.Finish();
 }

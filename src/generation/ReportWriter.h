@@ -1,11 +1,9 @@
 #pragma once
 
-#include "generation/GeneratedContact.h"
+#include "generation/ContactList.h"
 
 #include <string>
-#include <vector>
 
-class CContactBase;
 class CReportStream;
 
 // The plain-text report: numbered contacts in Windows-1250 with CR LF line
@@ -15,15 +13,13 @@ class CReportWriter final
 public:
     // Writes the report to out, contact by contact; stops early when out
     // can take no more.
-    static void Write(
-        const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, CReportStream& out);
+    static void Write(const ContactList& list, CReportStream& out);
 
     // The report's length in bytes, as Write gives it.
-    static std::size_t ReportSize(const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount);
+    static std::size_t ReportSize(const ContactList& list);
 
     // The whole report appended to strOut.
-    static void AppendReport(
-        const CContactBase& base, const std::vector<GeneratedContact>& contacts, int nCount, std::string& strOut);
+    static void AppendReport(const ContactList& list, std::string& strOut);
 
     // "ZABRAKŁO OPISÓW!!!" in Windows-1250.
     static constexpr const char* s_pszShortage = "ZABRAK\xA3O OPIS\xD3W!!!";

@@ -30,7 +30,7 @@ std::vector<std::string> Texts(const CContactBase& base)
 TEST(ContactBase, WorkedExample)
 {
     CContactBase base;
-    ASSERT_EQ(base.LoadBase(kWorkedDir.c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(kWorkedDir));
     ContactBaseStats stats;
     ASSERT_TRUE(base.GetStats(stats));
     EXPECT_EQ(stats.nDescriptions, 2);
@@ -71,7 +71,7 @@ TEST(ContactBase, NameSections)
         "{meskie}\nAdam\nJan\n", // sections repeat; duplicates stay
         "");
     CContactBase base;
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     ContactBaseStats stats;
     ASSERT_TRUE(base.GetStats(stats));
     EXPECT_EQ(stats.nMaleNames, 4);
@@ -95,7 +95,7 @@ TEST(ContactBase, RecordStates)
         "@ plec:m\nE\n"
         "@ poziom:4-4\n"); // header at the end: dropped
     CContactBase base;
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     EXPECT_EQ(Texts(base), (std::vector<std::string> { "A | A female", "B", "C", "D", "E" }));
     EXPECT_EQ(base.GetDescription(0).nLevelFrom, 2);
     EXPECT_EQ(base.GetDescription(2).nLevelFrom, 1);
@@ -117,7 +117,7 @@ TEST(ContactBase, CommentsOnlyLoadAsEmptyTables)
     CTempDataDir dir;
     dir.WriteBase("# none\n\n", "# none\n", "\x1A");
     CContactBase base;
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     ContactBaseStats stats;
     ASSERT_TRUE(base.GetStats(stats));
     EXPECT_EQ(stats.nDescriptions + stats.nSurnames + stats.nMaleNames + stats.nFemaleNames, 0);
@@ -129,10 +129,10 @@ TEST(ContactBase, ReloadReplacesTheBase)
     CTempDataDir dir;
     dir.WriteBase("A\nB\n", "{meskie}\nJan\n", "@\nOne\n@\nTwo\n");
     CContactBase base;
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     ContactBaseStats first;
     ASSERT_TRUE(base.GetStats(first));
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     ContactBaseStats again;
     ASSERT_TRUE(base.GetStats(again));
     EXPECT_EQ(LevelCounts(first), LevelCounts(again));
@@ -140,7 +140,7 @@ TEST(ContactBase, ReloadReplacesTheBase)
     EXPECT_EQ(again.nSurnames, 2);
 
     dir.Write("Opis.frd", "@ poziom:3-3\nOnly\n");
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     ASSERT_TRUE(base.GetStats(again));
     EXPECT_EQ(again.nDescriptions, 1);
     EXPECT_EQ(LevelCounts(again), (std::vector<int> { 0, 0, 1, 0, 0, 0, 0, 0, 0, 0 }));
@@ -188,7 +188,7 @@ TEST(ContactBase, FailedLoadsLeaveTheBaseEmpty)
         CContactBase base;
         ContactBaseStats stats;
         stats.nSurnames = 12345;
-        EXPECT_EQ(base.LoadBase(dir.Directory().c_str()), -1) << c.pszName;
+        EXPECT_FALSE(base.LoadBase(dir.Directory())) << c.pszName;
         EXPECT_FALSE(base.IsLoaded()) << c.pszName;
         EXPECT_FALSE(base.GetStats(stats)) << c.pszName;
         EXPECT_EQ(stats.nSurnames, 12345) << c.pszName; // untouched
@@ -204,9 +204,9 @@ TEST(ContactBase, FailedReloadEmptiesAReadyBase)
     CTempDataDir dir;
     dir.WriteBase("A\n", "", "@\nX\n");
     CContactBase base;
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     std::filesystem::remove(dir.Path() / "Opis.frd");
-    EXPECT_EQ(base.LoadBase(dir.Directory().c_str()), -1);
+    EXPECT_FALSE(base.LoadBase(dir.Directory()));
     ContactBaseStats stats;
     EXPECT_FALSE(base.GetStats(stats));
     EXPECT_FALSE(base.IsLoaded());

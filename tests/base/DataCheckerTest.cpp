@@ -149,7 +149,7 @@ TEST(DataChecker, AgreesWithTheLoaderOnTheFixtures)
         SCOPED_TRACE(pszFixture);
         const std::string strDir = DataDir(pszFixture) + "/";
         CContactBase generator;
-        ASSERT_EQ(generator.LoadBase(strDir.c_str()), 0);
+        ASSERT_TRUE(generator.LoadBase(strDir));
         ContactBaseStats stats;
         ASSERT_TRUE(generator.GetStats(stats));
         bool bEmptyLevel = false;
@@ -195,7 +195,7 @@ TEST(DataChecker, ReversedRangesFitNoLevelWhereverTheirBoundsLie)
         CTempDataDir dir;
         dir.WriteBase("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", std::string(c.pszHeader) + "\nOpis.\n");
         CContactBase base;
-        ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+        ASSERT_TRUE(base.LoadBase(dir.Directory()));
         ContactBaseStats stats;
         ASSERT_TRUE(base.GetStats(stats));
         EXPECT_EQ(std::vector<int>(stats.nLevelCount + 1, stats.nLevelCount + 11), c.levelCounts);

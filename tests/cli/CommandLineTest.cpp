@@ -2,6 +2,7 @@
 
 #include "generation/ContactGenerator.h"
 #include "platform/CodePage.h"
+#include "support/GenerateReport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,13 @@
 
 namespace
 {
-// The report that Generate appends to an empty string for the given seed.
+// The report of the given seed, straight from the generator.
 std::string ReferenceReport(const std::string& strDir, std::uint32_t nSeed, int nCount)
 {
     CContactGenerator generator(nSeed);
-    EXPECT_EQ(generator.LoadBase((strDir + "/").c_str()), 0);
-    generator.SetParams(1, 1.0, 10.0, 2.0, 1.0, 10.0, 2.0);
-    std::string report;
-    generator.Generate(nCount, report);
-    return report;
+    EXPECT_TRUE(generator.LoadBase(strDir + "/"));
+    generator.SetParams(true, {}, {});
+    return GenerateReport(generator, nCount);
 }
 } // namespace
 

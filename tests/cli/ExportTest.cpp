@@ -4,6 +4,7 @@
 #include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
 #include "platform/CodePage.h"
+#include "support/GenerateReport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,13 @@ void PrintTo(const Row& row, std::ostream* os)
 std::vector<Row> ExpectedRows(const std::string& strDir, std::uint32_t nSeed, int nCount)
 {
     CContactGenerator generator(nSeed);
-    EXPECT_EQ(generator.LoadBase((strDir + "/").c_str()), 0);
-    generator.SetParams(1, 1.0, 10.0, 2.0, 1.0, 10.0, 2.0);
-    std::vector<GeneratedContact> contacts;
-    generator.Draw(nCount, contacts);
+    EXPECT_TRUE(generator.LoadBase(strDir + "/"));
+    generator.SetParams(true, {}, {});
     std::vector<Row> rows;
-    for (const GeneratedContact& contact : contacts)
-        rows.push_back({ static_cast<int>(rows.size()) + 1,
-            CodePage::Cp1250ToUtf8(generator.GetBase().GetFirstName(contact.cSex, contact.nFirstNameIndex)),
-            CodePage::Cp1250ToUtf8(generator.GetBase().GetSurname(contact.nSurnameIndex)),
-            CodePage::Cp1250ToUtf8(std::string(1, contact.cSex)), contact.nSpecialAbility, contact.nReliability,
-            CodePage::Cp1250ToUtf8(contact.pszText) });
+    for (const GeneratedContact& contact : GenerateContacts(generator, nCount))
+        rows.push_back({ contact.nNumber, CodePage::Cp1250ToUtf8(contact.svFirstName),
+            CodePage::Cp1250ToUtf8(contact.svSurname), CodePage::Cp1250ToUtf8(std::string(1, contact.cSex)),
+            contact.nSpecialAbility, contact.nReliability, CodePage::Cp1250ToUtf8(contact.svText) });
     return rows;
 }
 

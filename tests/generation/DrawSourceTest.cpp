@@ -15,7 +15,7 @@ TEST(DrawSource, CountsByLevelRangeAsEachDescriptionWouldBeCounted)
         "@ poziom:1-3\nA\n@ poziom:3-6 szansa:0\nB\n@ poziom:5-10\nC\n@ poziom:15-12\nD\n@ poziom:0--3\nE\n"
         "@ poziom:8-8 szansa:-5\nF\n");
     CContactBase base;
-    ASSERT_EQ(base.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(base.LoadBase(dir.Directory()));
     CDrawSource source;
     EXPECT_FALSE(source.IsBuilt());
     source.Build(base);

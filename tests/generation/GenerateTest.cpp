@@ -2,11 +2,15 @@
 #include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
 #include "platform/RandomSource.h"
+#include "support/GenerateReport.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -16,10 +20,7 @@ namespace
 {
 const std::string kShortage = "ZABRAK\xA3O OPIS\xD3W!!!";
 
-struct Curve
-{
-    double dStart = 1, dEnd = 10, dNonlinearity = 2;
-};
+using Curve = CurveValues;
 
 // A loaded generator over the given files.
 class GenerateTest : public ::testing::Test
@@ -28,26 +29,23 @@ protected:
     void Load(std::string_view surnames, std::string_view firstNames, std::string_view descriptions)
     {
         m_Dir.WriteBase(surnames, firstNames, descriptions);
-        ASSERT_EQ(m_Generator.LoadBase(m_Dir.Directory().c_str()), 0);
+        ASSERT_TRUE(m_Generator.LoadBase(m_Dir.Directory()));
     }
 
     std::string Report(int nCount, std::uint32_t nSeed, Curve special = {}, Curve reliability = {}, int bUseChances = 1)
     {
-        m_Generator.SetParams(bUseChances, special.dStart, special.dEnd, special.dNonlinearity, reliability.dStart,
-            reliability.dEnd, reliability.dNonlinearity);
+        m_Generator.SetParams(bUseChances != 0, special, reliability);
         m_Generator.Reseed(nSeed);
-        std::string report;
-        m_Generator.Generate(nCount, report);
-        return report;
+        return GenerateReport(m_Generator, nCount);
     }
 
     std::vector<GeneratedContact> Contacts(int nCount, std::uint32_t nSeed, Curve special = {}, int bUseChances = 1)
     {
-        m_Generator.SetParams(bUseChances, special.dStart, special.dEnd, special.dNonlinearity, 1, 10, 2);
+        m_Generator.SetParams(bUseChances != 0, special, {});
         m_Generator.Reseed(nSeed);
-        std::vector<GeneratedContact> contacts;
-        EXPECT_TRUE(m_Generator.Draw(nCount, contacts));
-        return contacts;
+        ContactList list;
+        EXPECT_TRUE(m_Generator.Generate(nCount, list));
+        return list.contacts;
     }
 
     CTempDataDir m_Dir;
@@ -102,7 +100,7 @@ TEST_F(GenerateTest, ChanceTakesItsRandomNumberOnlyWhenItApplies)
 
     CTempDataDir other;
     other.WriteBase("Nowak\n", "{meskie}\nJan\n", "@ plec:m szansa:34\nMechanik\n");
-    ASSERT_EQ(m_Generator.LoadBase(other.Directory().c_str()), 0);
+    ASSERT_TRUE(m_Generator.LoadBase(other.Directory()));
     // 34 <= 34 fails; the next attempt takes 26500 (level), 19169 (position), 15724 % 100 = 24: passes.
     // Its reliability then comes from 11478, not from the number the first attempt used.
     const auto retried = Contacts(1, 1, { 5, 5, 0 });
@@ -125,7 +123,7 @@ TEST_F(GenerateTest, EveryEligibleDescriptionOnceThenTheShortage)
         EXPECT_EQ(contacts.size(), 35u);
         std::set<std::string> texts;
         for (const GeneratedContact& contact : contacts) {
-            std::string text = contact.pszText;
+            std::string text(contact.svText);
             if (text.rfind("Opis kobiecy ", 0) == 0)
                 text = "Opis " + text.substr(13);
             texts.insert(text);
@@ -162,9 +160,8 @@ TEST_F(GenerateTest, DrawsThatCanNoLongerSucceedEnd)
     for (const Case& c : cases) {
         const auto contacts = Contacts(4, 3, c.special, c.bUseChances);
         EXPECT_EQ(contacts.size(), c.nExpected) << c.pszName;
-        m_Generator.SetParams(c.bUseChances, c.special.dStart, c.special.dEnd, c.special.dNonlinearity, 1, 10, 2);
-        std::string report;
-        m_Generator.Generate(4, report);
+        m_Generator.SetParams(c.bUseChances != 0, c.special, {});
+        const std::string report = GenerateReport(m_Generator, 4);
         EXPECT_EQ(report.substr(report.size() - kShortage.size()), kShortage) << c.pszName;
     }
     // Nothing eligible at all: the shortage note alone.
@@ -178,7 +175,7 @@ TEST_F(GenerateTest, SexAndFemaleTexts)
     std::map<char, int> seen;
     for (std::uint32_t nSeed = 1; nSeed <= 20; ++nSeed)
         for (const GeneratedContact& contact : Contacts(42, nSeed)) {
-            const std::string text = contact.pszText;
+            const std::string text(contact.svText);
             ++seen[contact.cSex];
             if (text == "Tylko kobieta")
                 EXPECT_EQ(contact.cSex, 'k');
@@ -220,11 +217,11 @@ TEST_F(GenerateTest, CountsOfZeroAndBelowMakeNothing)
 
 TEST_F(GenerateTest, EmptyNameTablesGiveEmptyNamesAndTheSameDraws)
 {
-    // Texts and levels only: contacts point into the base, which the next load replaces.
+    // Texts and levels only.
     auto Summary = [this] {
         std::vector<std::string> summary;
         for (const GeneratedContact& contact : Contacts(5, 8))
-            summary.push_back(std::string(contact.pszText) + " " + std::to_string(contact.nReliability));
+            summary.push_back(std::string(contact.svText) + " " + std::to_string(contact.nReliability));
         return summary;
     };
     Load("", "", ManyDescriptions(10));
@@ -234,7 +231,7 @@ TEST_F(GenerateTest, EmptyNameTablesGiveEmptyNamesAndTheSameDraws)
 
     CTempDataDir named;
     named.WriteBase("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", ManyDescriptions(10));
-    ASSERT_EQ(m_Generator.LoadBase(named.Directory().c_str()), 0);
+    ASSERT_TRUE(m_Generator.LoadBase(named.Directory()));
     EXPECT_EQ(Summary(), withoutNames);
 }
 
@@ -266,20 +263,23 @@ TEST_F(GenerateTest, ReportsOfManyBlocksAreEachContactInTheReportFormat)
     for (std::size_t i = 0; i < contacts.size(); ++i) {
         const GeneratedContact& contact = contacts[i];
         const std::string strHead = "----------===[ " + std::to_string(i + 1)
-            + " ]===----------\r\nImi\xEA i nazwisko: "
-            + std::string(m_Generator.GetBase().GetFirstName(contact.cSex, contact.nFirstNameIndex)) + " "
-            + std::string(m_Generator.GetBase().GetSurname(contact.nSurnameIndex)) + "\r\nZdolno\x9C\xE6 Specjalna ["
+            + " ]===----------\r\nImi\xEA i nazwisko: " + std::string(contact.svFirstName) + " "
+            + std::string(contact.svSurname) + "\r\nZdolno\x9C\xE6 Specjalna ["
             + std::to_string(contact.nSpecialAbility) + "]  Wiarygodno\x9C\xE6 [" + std::to_string(contact.nReliability)
             + "]  P\xB3"
               "e\xE6 ["
             + contact.cSex + "]\r\n";
-        expected += strHead + contact.pszText + "\r\n\r\n";
+        expected += strHead + std::string(contact.svText) + "\r\n\r\n";
+        EXPECT_EQ(contact.nNumber, static_cast<int>(i + 1));
     }
     ASSERT_NE(expected.find(strLong), std::string::npos);
     EXPECT_EQ(Report(2000, 6), expected);
     // The length the report is measured at beforehand, with and without the shortage note.
-    EXPECT_EQ(CReportWriter::ReportSize(m_Generator.GetBase(), contacts, 2000), expected.size());
-    EXPECT_EQ(CReportWriter::ReportSize(m_Generator.GetBase(), contacts, 2001), expected.size() + kShortage.size());
+    ContactList list { contacts, 2000, nullptr };
+    EXPECT_EQ(CReportWriter::ReportSize(list), expected.size());
+    list.nRequested = 2001;
+    EXPECT_EQ(CReportWriter::ReportSize(list), expected.size() + kShortage.size());
+    list.nRequested = 2000;
 
     std::string strStreamed;
     CReportStream out(
@@ -288,7 +288,7 @@ TEST_F(GenerateTest, ReportsOfManyBlocksAreEachContactInTheReportFormat)
             return true;
         },
         CReportStream::Encoding::Cp1250);
-    CReportWriter::Write(m_Generator.GetBase(), contacts, 2000, out);
+    CReportWriter::Write(list, out);
     EXPECT_TRUE(out.Finish());
     EXPECT_EQ(strStreamed, expected);
 }
@@ -304,11 +304,66 @@ TEST_F(GenerateTest, AReloadDrawsFromTheNewBaseOnly)
             "@ poziom:4-6\nInny 1\n@ poziom:1-1\nInny 2\n@ poziom:9-10\nInny 3\n");
         if (bFreeFirst)
             m_Generator.FreeBase();
-        ASSERT_EQ(m_Generator.LoadBase(other.Directory().c_str()), 0);
+        ASSERT_TRUE(m_Generator.LoadBase(other.Directory()));
         std::multiset<std::string> texts;
         for (const GeneratedContact& contact : Contacts(50, 2))
-            texts.insert(contact.pszText);
+            texts.insert(std::string(contact.svText));
         EXPECT_EQ(texts, (std::multiset<std::string> { "Inny 1", "Inny 2", "Inny 3" }));
-        ASSERT_EQ(m_Generator.LoadBase(m_Dir.Directory().c_str()), 0);
+        ASSERT_TRUE(m_Generator.LoadBase(m_Dir.Directory()));
     }
+}
+
+TEST(GenerateFromBytes, GivesTheReportsOfTheSameFilesInAFolder)
+{
+    // The shipped base, and one whose files use every line rule at once.
+    CTempDataDir hostile;
+    hostile.WriteBase("  Nowak \r\n# komentarz\r\n\r\nMazur\x1A"
+                      "Kowalski\r\n",
+        "{meskie}\r\nJan\r\n{zenskie}\r\n\xA3ucja\0Ewa\r\n",
+        std::string("@ poziom:2-5 plec:n szansa:50\r\nOpis\0ukryty\r\nOpis kobiecy\r\n@\r\nInny\r\n", 73));
+    for (const std::string& strDir : { std::string(MEROVIL_SHIPPED_DATA), hostile.Directory() }) {
+        SCOPED_TRACE(strDir);
+        auto Bytes = [&](const char* pszName) {
+            std::ifstream file(strDir + pszName, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(file), {});
+        };
+        const std::string descriptions = Bytes("Opis.frd");
+        const std::string firstNames = Bytes("Imiona.frd");
+        const std::string surnames = Bytes("Nazw.frd");
+        ASSERT_FALSE(descriptions.empty());
+
+        CContactGenerator fromFolder(7);
+        CContactGenerator fromBytes(7);
+        ASSERT_TRUE(fromFolder.LoadBase(strDir));
+        ASSERT_TRUE(fromBytes.LoadFromMemory({ descriptions, firstNames, surnames }));
+        ContactBaseStats folderStats;
+        ContactBaseStats bytesStats;
+        ASSERT_TRUE(fromFolder.GetStats(folderStats));
+        ASSERT_TRUE(fromBytes.GetStats(bytesStats));
+        EXPECT_EQ(std::memcmp(&folderStats, &bytesStats, sizeof folderStats), 0);
+        for (const bool bUseChances : { true, false }) {
+            fromFolder.SetParams(bUseChances, { 1, 10, -1 }, { 3, 8, 0 });
+            fromBytes.SetParams(bUseChances, { 1, 10, -1 }, { 3, 8, 0 });
+            EXPECT_EQ(GenerateReport(fromBytes, 500), GenerateReport(fromFolder, 500));
+        }
+    }
+}
+
+TEST_F(GenerateTest, AReportOutlivesAReloadAndTheBase)
+{
+    Load("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", ManyDescriptions(20));
+    m_Generator.SetParams(true, {}, {});
+    ContactList list;
+    ASSERT_TRUE(m_Generator.Generate(20, list));
+    std::string strBefore;
+    CReportWriter::AppendReport(list, strBefore);
+
+    CTempDataDir other;
+    other.WriteBase("Mazur\n", "{meskie}\nPiotr\n", "@\nInny\n");
+    ASSERT_TRUE(m_Generator.LoadBase(other.Directory()));
+    m_Generator.FreeBase();
+    // Under the address sanitizer a text freed with its base would be caught here.
+    std::string strAfter;
+    CReportWriter::AppendReport(list, strAfter);
+    EXPECT_EQ(strAfter, strBefore);
 }

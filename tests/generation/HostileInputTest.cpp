@@ -1,3 +1,4 @@
+#include "support/GenerateReport.h"
 #include "support/TempDataDir.h"
 
 #include "base/DataChecker.h"
@@ -30,7 +31,7 @@ void ExpectSaneContacts(const std::vector<GeneratedContact>& contacts, int nCoun
         EXPECT_LE(contact.nSpecialAbility, 10);
         EXPECT_GE(contact.nReliability, 1);
         EXPECT_LE(contact.nReliability, 10);
-        EXPECT_TRUE(texts.insert(contact.pszText).second) << "a description came twice";
+        EXPECT_TRUE(texts.insert(contact.svText.data()).second) << "a description came twice";
     }
 }
 
@@ -38,19 +39,19 @@ void ExpectSaneContacts(const std::vector<GeneratedContact>& contacts, int nCoun
 void ExpectFailedLoad(const std::string& strDir, const char* pszFile)
 {
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase(strDir.c_str()), -1);
+    ASSERT_FALSE(generator.LoadBase(strDir));
     EXPECT_FALSE(generator.IsLoaded());
     ContactBaseStats stats;
     stats.nSurnames = 77;
     EXPECT_FALSE(generator.GetStats(stats));
     EXPECT_EQ(stats.nSurnames, 77);
     EXPECT_EQ(generator.GetLoadFailure().strPath, strDir + pszFile);
+    EXPECT_STREQ(DataFileName(generator.GetLoadFailure().file), pszFile);
     EXPECT_FALSE(generator.GetLoadFailure().strReason.empty());
-    std::string report = "old";
-    generator.Generate(3, report);
-    EXPECT_EQ(report,
-        "B\xB3\xB9"
-        "d!!!");
+    ContactList list;
+    list.contacts.resize(2);
+    EXPECT_FALSE(generator.Generate(3, list));
+    EXPECT_TRUE(list.contacts.empty());
 
     const DataCheckResult check = CDataChecker::Check(strDir.c_str());
     ASSERT_EQ(check.failures.size(), 1u);
@@ -79,18 +80,16 @@ TEST(HostileInput, CurvesOfAnyDoublesEndAndStayInRange)
         { 4.9, 5.1, 1e-300, 1, 10, 2 },
     };
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase((DataDir("export") + "/").c_str()), 0);
+    ASSERT_TRUE(generator.LoadBase(DataDir("export") + "/"));
     for (const auto& c : cases) {
         SCOPED_TRACE(
             testing::Message() << c[0] << "," << c[1] << "," << c[2] << " / " << c[3] << "," << c[4] << "," << c[5]);
         for (const int bUseChances : { 0, 1 }) {
-            generator.SetParams(bUseChances, c[0], c[1], c[2], c[3], c[4], c[5]);
-            std::vector<GeneratedContact> contacts;
-            EXPECT_TRUE(generator.Draw(20, contacts));
-            ExpectSaneContacts(contacts, 20);
-            std::string report;
-            generator.Generate(20, report);
-            EXPECT_FALSE(report.empty());
+            generator.SetParams(bUseChances != 0, { c[0], c[1], c[2] }, { c[3], c[4], c[5] });
+            ContactList list;
+            EXPECT_TRUE(generator.Generate(20, list));
+            ExpectSaneContacts(list.contacts, 20);
+            EXPECT_FALSE(GenerateReport(generator, 20).empty());
         }
     }
 }
@@ -98,16 +97,14 @@ TEST(HostileInput, CurvesOfAnyDoublesEndAndStayInRange)
 TEST(HostileInput, ExtremeCountsEnd)
 {
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase((DataDir("export") + "/").c_str()), 0);
-    generator.SetParams(1, 1, 10, 2, 1, 10, 2);
+    ASSERT_TRUE(generator.LoadBase(DataDir("export") + "/"));
+    generator.SetParams(true, {}, {});
     for (const int nCount : { INT_MAX, INT_MAX - 1, 0, -1, INT_MIN }) {
         SCOPED_TRACE(nCount);
-        std::vector<GeneratedContact> contacts;
-        generator.Draw(nCount, contacts);
+        const std::vector<GeneratedContact> contacts = GenerateContacts(generator, nCount);
         ExpectSaneContacts(contacts, nCount);
         EXPECT_EQ(contacts.size(), nCount > 0 ? 10u : 0u);
-        std::string report;
-        generator.Generate(nCount, report);
+        const std::string report = GenerateReport(generator, nCount);
         EXPECT_EQ(report.ends_with("ZABRAK\xA3O OPIS\xD3W!!!"), nCount > 0);
     }
 }
@@ -120,7 +117,7 @@ TEST(HostileInput, TenMegabyteLines)
     dir.Write("Imiona.frd", "{meskie}\r\n" + huge + "\r\n{zenskie}\r\nAnna\r\n");
     dir.Write("Opis.frd", "@ " + huge + " poziom:2-3\r\n" + huge + "\r\n");
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(generator.LoadBase(dir.Directory()));
     ContactBaseStats stats;
     ASSERT_TRUE(generator.GetStats(stats));
     EXPECT_EQ(stats.nSurnames, 1);
@@ -128,10 +125,8 @@ TEST(HostileInput, TenMegabyteLines)
     EXPECT_EQ(stats.nLevelCount[2], 1); // the tag far into the line is still found
     EXPECT_EQ(stats.nLevelCount[4], 0);
     EXPECT_EQ(generator.GetBase().GetSurname(0).size(), huge.size());
-    generator.SetParams(0, 1, 10, 2, 1, 10, 2);
-    std::string report;
-    generator.Generate(1, report);
-    EXPECT_GT(report.size(), 2 * huge.size());
+    generator.SetParams(false, {}, {});
+    EXPECT_GT(GenerateReport(generator, 1).size(), 2 * huge.size());
 
     const DataCheckResult check = CDataChecker::Check(dir.Directory().c_str());
     EXPECT_TRUE(check.failures.empty());
@@ -152,7 +147,7 @@ TEST(HostileInput, AMillionOneCharacterLines)
     dir.Write("Imiona.frd", "{meskie}\n" + letters);
     dir.Write("Opis.frd", lines);
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(generator.LoadBase(dir.Directory()));
     ContactBaseStats stats;
     ASSERT_TRUE(generator.GetStats(stats));
     EXPECT_EQ(stats.nSurnames, 1'000'000);
@@ -160,9 +155,8 @@ TEST(HostileInput, AMillionOneCharacterLines)
     EXPECT_EQ(stats.nFemaleNames, 0);
     EXPECT_EQ(stats.nDescriptions, 500'000);
     EXPECT_EQ(stats.nLevelCount[7], 500'000);
-    generator.SetParams(1, 1, 10, 2, 1, 10, 2);
-    std::vector<GeneratedContact> contacts;
-    generator.Draw(2000, contacts);
+    generator.SetParams(true, {}, {});
+    const std::vector<GeneratedContact> contacts = GenerateContacts(generator, 2000);
     EXPECT_EQ(contacts.size(), 2000u);
     ExpectSaneContacts(contacts, 2000);
 
@@ -274,7 +268,7 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
                 limit.rlim_cur = static_cast<rlim_t>(nPages * ::sysconf(_SC_PAGESIZE)) + (32 << 20);
                 ::setrlimit(RLIMIT_AS, &limit);
                 CContactGenerator generator;
-                const bool bFailed = generator.LoadBase(dir.Directory().c_str()) == -1 && !generator.IsLoaded()
+                const bool bFailed = !generator.LoadBase(dir.Directory()) && !generator.IsLoaded()
                     && generator.GetLoadFailure().strPath == dir.Directory() + c.pszFile
                     && generator.GetLoadFailure().strReason.starts_with("Cannot allocate memory");
                 std::exit(bFailed ? 0 : 1);
@@ -300,9 +294,9 @@ TEST(HostileInput, ReloadAfterAFailureStartsClean)
     CTempDataDir dir;
     WriteValidNamesAndSurnames(dir);
     CContactGenerator generator;
-    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), -1); // no Opis.frd yet
+    ASSERT_FALSE(generator.LoadBase(dir.Directory())); // no Opis.frd yet
     dir.Write("Opis.frd", "@\nx\n");
-    ASSERT_EQ(generator.LoadBase(dir.Directory().c_str()), 0);
+    ASSERT_TRUE(generator.LoadBase(dir.Directory()));
     ContactBaseStats stats;
     ASSERT_TRUE(generator.GetStats(stats));
     EXPECT_EQ(stats.nDescriptions, 1);
