@@ -122,7 +122,8 @@ bool CContactBase::Load(FillFile fill, const void* pSource, const std::string& s
                 m_LoadFailure = { file, strDirectory + DataFileName(file), std::move(strReason) };
                 return false;
             }
-            (this->*read)(bytes);
+            // Read in whichever encoding the file is in, kept in one.
+            (this->*read)(CDataFile::ToCp1250(buffer, bytes, CDataFile::DetectEncoding(bytes)));
         }
         m_bLoaded = true;
         BuildLevelIndex(); // the index of Opis.frd, the current file

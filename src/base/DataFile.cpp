@@ -1,5 +1,6 @@
 #include "base/DataFile.h"
 
+#include "platform/CodePage.h"
 #include "platform/Scan.h"
 
 #include <algorithm>
@@ -131,6 +132,23 @@ bool CDataFile::CopyAll(std::string_view source, CPageMemory& buffer, std::strin
         std::memcpy(buffer.Data(), source.data(), source.size());
     bytes = std::string_view(buffer.Data(), source.size());
     return true;
+}
+
+CDataFile::Encoding CDataFile::DetectEncoding(std::string_view bytes)
+{
+    if (bytes.starts_with(s_svByteOrderMark))
+        return Encoding::Utf8WithBom;
+    const CodePage::Utf8Scan scan = CodePage::ScanUtf8(bytes);
+    return scan.bValid && scan.bMultiByte ? Encoding::Utf8 : Encoding::Cp1250;
+}
+
+std::string_view CDataFile::ToCp1250(CPageMemory& buffer, std::string_view bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Cp1250)
+        return bytes;
+    if (encoding == Encoding::Utf8WithBom)
+        bytes.remove_prefix(s_svByteOrderMark.size());
+    return std::string_view(buffer.Data(), CodePage::WriteUtf8AsCp1250(bytes, buffer.Data()));
 }
 
 std::string_view CDataFile::UpToEndOfFile(std::string_view bytes)

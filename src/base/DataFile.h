@@ -23,6 +23,9 @@ public:
     // a file fits in an int.
     static constexpr std::size_t s_nMaxSize = INT_MAX;
 
+    // UTF-8's byte order mark, which editors may put before the first line.
+    static constexpr std::string_view s_svByteOrderMark = "\xEF\xBB\xBF";
+
     // Reads a regular file (symbolic links followed) into buffer, which holds
     // one spare byte behind the file's bytes (room for a NUL after the last
     // line); bytes is the file's content in it. On failure returns false with
@@ -34,6 +37,23 @@ public:
     // Copies bytes into buffer as ReadAll would have read them, with the
     // spare byte; false with the reason when they do not fit in memory.
     static bool CopyAll(std::string_view source, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);
+
+    // How a file's bytes are read: as UTF-8 when they start with a byte order
+    // mark, or when they are valid UTF-8 holding at least one multi-byte
+    // sequence; otherwise as Windows-1250, as every older base is.
+    enum class Encoding
+    {
+        Cp1250,
+        Utf8,
+        Utf8WithBom
+    };
+    static Encoding DetectEncoding(std::string_view bytes);
+
+    // A file's bytes, lying at the start of buffer, in the one form the tables
+    // hold: Windows-1250. UTF-8 is converted in place, its byte order mark
+    // dropped, each character that Windows-1250 lacks (and each malformed
+    // byte) written as "?". Returns the converted bytes.
+    static std::string_view ToCp1250(CPageMemory& buffer, std::string_view bytes, Encoding encoding);
 
     // The bytes before the first Ctrl-Z.
     static std::string_view UpToEndOfFile(std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,71 @@ constexpr std::array<std::uint16_t, 128> kHighBytes { {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 } };
+
+// The table's code points with their bytes, sorted by code point, for the
+// way back from Unicode.
+struct CodeByte
+{
+    std::uint16_t nCode;
+    unsigned char cByte;
+};
+constexpr std::array<CodeByte, 123> kByCode = [] {
+    std::array<CodeByte, 123> table {};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kHighBytes.size(); ++i)
+        if (kHighBytes[i] != 0)
+            table[n++] = { kHighBytes[i], static_cast<unsigned char>(0x80 + i) };
+    for (std::size_t i = 1; i < n; ++i) // insertion sort: a constant expression
+        for (std::size_t j = i; j > 0 && table[j - 1].nCode > table[j].nCode; --j) {
+            const CodeByte t = table[j];
+            table[j] = table[j - 1];
+            table[j - 1] = t;
+        }
+    return table;
+}();
+
+// The length of the well-formed UTF-8 sequence at text[i] and its code
+// point, or 0 for a malformed one (overlong forms, surrogates and code points
+// above 10FFFF included).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, std::uint32_t& nCode)
+{
+    const unsigned char c0 = static_cast<unsigned char>(text[i]);
+    std::size_t nLength = 0;
+    std::uint32_t nMin = 0;
+    if (c0 >= 0xC2 && c0 <= 0xDF) {
+        nLength = 2;
+        nCode = c0 & 0x1Fu;
+        nMin = 0x80;
+    } else if (c0 >= 0xE0 && c0 <= 0xEF) {
+        nLength = 3;
+        nCode = c0 & 0x0Fu;
+        nMin = 0x800;
+    } else if (c0 >= 0xF0 && c0 <= 0xF4) {
+        nLength = 4;
+        nCode = c0 & 0x07u;
+        nMin = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < nLength)
+        return 0;
+    for (std::size_t k = 1; k < nLength; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0u) != 0x80u)
+            return 0;
+        nCode = (nCode << 6) | (c & 0x3Fu);
+    }
+    if (nCode < nMin || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF))
+        return 0;
+    return nLength;
+}
+
+bool EightAscii(std::string_view text, std::size_t i)
+{
+    std::uint64_t nEight;
+    std::memcpy(&nEight, text.data() + i, 8);
+    return (nEight & 0x8080808080808080u) == 0;
+}
 
 // A code point of the table (80..FFFF) as two or three UTF-8 bytes at pOut;
 // returns the number written.
@@ -82,5 +148,71 @@ std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut)
             nOut += PutUtf8(pOut + nOut, 0xFFFD);
     }
     return nOut;
+}
+
+Utf8Scan ScanUtf8(std::string_view bytes)
+{
+    Utf8Scan scan;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (i + 8 <= bytes.size() && EightAscii(bytes, i)) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::uint32_t nCode = 0;
+        const std::size_t nLength = DecodeUtf8(bytes, i, nCode);
+        if (nLength == 0) {
+            scan.bValid = false;
+            return scan;
+        }
+        scan.bMultiByte = true;
+        i += nLength;
+    }
+    return scan;
+}
+
+std::size_t WriteUtf8AsCp1250(std::string_view utf8, char* pOut, std::size_t* pnReplaced)
+{
+    std::size_t nOut = 0;
+    std::size_t nReplaced = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (i + 8 <= utf8.size() && EightAscii(utf8, i)) {
+            std::memmove(pOut + nOut, utf8.data() + i, 8);
+            nOut += 8;
+            i += 8;
+            continue;
+        }
+        const char c = utf8[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            pOut[nOut++] = c;
+            ++i;
+            continue;
+        }
+        std::uint32_t nCode = 0;
+        const std::size_t nLength = DecodeUtf8(utf8, i, nCode);
+        const char cByte = nLength == 0 ? '\0' : Cp1250Byte(nCode);
+        if (cByte == '\0')
+            ++nReplaced;
+        pOut[nOut++] = cByte == '\0' ? '?' : cByte;
+        i += nLength == 0 ? 1 : nLength;
+    }
+    if (pnReplaced != nullptr)
+        *pnReplaced = nReplaced;
+    return nOut;
+}
+
+char Cp1250Byte(std::uint32_t nCode)
+{
+    if (nCode < 0x80)
+        return static_cast<char>(nCode);
+    const CodeByte* pEnd = kByCode.data() + kByCode.size();
+    const CodeByte* pFound = std::lower_bound(
+        kByCode.data(), pEnd, nCode, [](const CodeByte& entry, std::uint32_t n) { return entry.nCode < n; });
+    return pFound != pEnd && pFound->nCode == nCode ? static_cast<char>(pFound->cByte) : '\0';
 }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,4 +14,21 @@ std::string Cp1250ToUtf8(std::string_view bytes);
 // the number of bytes written. For text converted block by block: each
 // Windows-1250 byte is one character, so blocks may end anywhere.
 std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut);
+
+// What a UTF-8 text holds, read in one pass.
+struct Utf8Scan
+{
+    bool bValid = true; // every byte belongs to a well-formed UTF-8 sequence
+    bool bMultiByte = false; // at least one well-formed sequence of two or more bytes
+};
+Utf8Scan ScanUtf8(std::string_view bytes);
+
+// UTF-8 as Windows-1250, written to pOut, which may be utf8.data() itself
+// (the result is never longer); returns the number of bytes written. A
+// character that Windows-1250 lacks, and each byte of a malformed sequence,
+// becomes "?"; nReplaced (when given) counts them.
+std::size_t WriteUtf8AsCp1250(std::string_view utf8, char* pOut, std::size_t* pnReplaced = nullptr);
+
+// The one Windows-1250 byte of a code point, or 0 when the code page has none.
+char Cp1250Byte(std::uint32_t nCode);
 }

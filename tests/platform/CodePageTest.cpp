@@ -78,3 +78,66 @@ TEST(CodePage, AppendedBlockByBlockIsTheWholeConversion)
         EXPECT_EQ(strAppended, strExpected) << nSplit;
     }
 }
+
+TEST(CodePage, Utf8BackToWindows1250)
+{
+    // Every byte with a character comes back from its UTF-8 form; the five
+    // without one have no UTF-8 form to come from.
+    for (int n = 0; n < 256; ++n) {
+        const std::string strByte(1, static_cast<char>(n));
+        std::string strUtf8 = CodePage::Cp1250ToUtf8(strByte);
+        if (strUtf8 == "\xEF\xBF\xBD")
+            continue;
+        std::size_t nReplaced = 99;
+        strUtf8.resize(CodePage::WriteUtf8AsCp1250(strUtf8, strUtf8.data(), &nReplaced));
+        EXPECT_EQ(strUtf8, strByte) << "byte " << n;
+        EXPECT_EQ(nReplaced, 0u);
+    }
+
+    struct Case
+    {
+        const char* pszName;
+        std::string utf8;
+        std::string cp1250;
+        std::size_t nReplaced;
+    };
+    const Case cases[] = {
+        { "Polish letters between runs of ASCII", "abcdefghij Zażółć gęślą jaźń ŻÓŁĆ abcdefghij",
+            "abcdefghij Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1 \xAF\xD3\xA3\xC6 abcdefghij", 0 },
+        { "characters Windows-1250 lacks", "a\xE2\x86\x92" /* → */ "b\xF0\x9F\x98\x80" /* emoji */ "c\xC3\xB1" /* ñ */,
+            "a?b?c?", 3 },
+        { "each byte of a malformed sequence",
+            "a\xC5" /* cut */ "b\xC0\xAF" /* overlong */ "c\xED\xA0\x80" /* surrogate */, "a?b??c???", 6 },
+        { "a sequence cut by the end", "ab\xE2\x82", "ab??", 2 },
+    };
+    for (const Case& c : cases) {
+        std::string strText = c.utf8;
+        std::size_t nReplaced = 99;
+        strText.resize(CodePage::WriteUtf8AsCp1250(strText, strText.data(), &nReplaced)); // in place
+        EXPECT_EQ(strText, c.cp1250) << c.pszName;
+        EXPECT_EQ(nReplaced, c.nReplaced) << c.pszName;
+    }
+}
+
+TEST(CodePage, ScanTellsValidUtf8WithMultiByteSequences)
+{
+    struct Case
+    {
+        std::string text;
+        bool bValid;
+        bool bMultiByte;
+    };
+    const Case cases[] = {
+        { "", true, false }, { "plain ASCII, long enough for the eight-byte steps", true, false },
+        { "Łucja", true, true }, { "\xA3ucja Wi\xB9z", false, false }, // Windows-1250
+        { "Łucja \xA3", false, true }, // a stray Windows-1250 byte after a good sequence
+        { "\xEF\xBB\xBF", true, true }, // a byte order mark is a character too
+    };
+    for (const Case& c : cases) {
+        const CodePage::Utf8Scan scan = CodePage::ScanUtf8(c.text);
+        EXPECT_EQ(scan.bValid, c.bValid) << c.text;
+        if (c.bValid) {
+            EXPECT_EQ(scan.bMultiByte, c.bMultiByte) << c.text;
+        }
+    }
+}
