@@ -67,6 +67,49 @@ std::optional<bool> ParseCp1250(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<char> ParseSex(std::string_view text)
+{
+    const std::string strSex = ToLowerAscii(text);
+    if (strSex == "m" || strSex == "k")
+        return strSex.front();
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> ParseLevels(std::string_view text)
+{
+    const auto Level = [](std::string_view part) -> std::optional<int> {
+        int nLevel = 0;
+        const auto result = std::from_chars(part.data(), part.data() + part.size(), nLevel);
+        if (part.empty() || result.ec != std::errc() || result.ptr != part.data() + part.size() || nLevel < 1
+            || nLevel > 10)
+            return std::nullopt;
+        return nLevel;
+    };
+    const std::size_t nDash = text.find('-');
+    const auto nFrom = Level(text.substr(0, nDash));
+    const auto nTo = nDash == std::string_view::npos ? nFrom : Level(text.substr(nDash + 1));
+    if (!nFrom || !nTo || *nFrom > *nTo)
+        return std::nullopt;
+    return std::pair { *nFrom, *nTo };
+}
+
+std::optional<std::vector<int>> ParseNumbers(std::string_view text)
+{
+    std::vector<int> numbers;
+    for (;;) {
+        const std::size_t nComma = text.find(',');
+        const std::string_view part = text.substr(0, nComma);
+        int nNumber = 0;
+        const auto result = std::from_chars(part.data(), part.data() + part.size(), nNumber);
+        if (part.empty() || result.ec != std::errc() || result.ptr != part.data() + part.size() || nNumber < 1)
+            return std::nullopt;
+        numbers.push_back(nNumber);
+        if (nComma == std::string_view::npos)
+            return numbers;
+        text.remove_prefix(nComma + 1);
+    }
+}
+
 std::string DataDirectory(std::string strDirectory)
 {
     if (strDirectory.empty())

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CampaignCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/CurveCommand.h"
@@ -7,6 +8,7 @@
 #include "cli/GenerateCommand.h"
 #include "cli/StatsCommand.h"
 #include "platform/AsciiCase.h"
+#include "platform/CodePage.h"
 
 #include <CLI/CLI.hpp>
 
@@ -77,6 +79,61 @@ private:
     std::vector<CLI::Option*> m_after;
 };
 
+// --sex, --levels and --match, for generate and stats.
+class CConstraintOptions final
+{
+public:
+    void AddTo(CLI::App& command)
+    {
+        m_pCommand = &command;
+        command.add_option("--sex", m_strSex, "Only contacts of this sex: m or k")->type_name("m|k");
+        command.add_option("--levels", m_strLevels, "Special ability only in this range of levels, e.g. 7-10")
+            ->type_name("A-B");
+        command
+            .add_option("--match", m_strMatch,
+                "Only descriptions whose text holds TEXT, letter case ignored (Polish letters too)")
+            ->type_name("TEXT");
+    }
+
+    DrawConstraints Constraints() const
+    {
+        DrawConstraints constraints;
+        if (m_pCommand->count("--sex") > 0) {
+            const auto cSex = CliArguments::ParseSex(m_strSex);
+            if (!cSex)
+                throw CBadArgument("--sex: '" + m_strSex + "' is neither m nor k");
+            constraints.cSex = *cSex;
+        }
+        if (m_pCommand->count("--levels") > 0) {
+            const auto levels = CliArguments::ParseLevels(m_strLevels);
+            if (!levels)
+                throw CBadArgument("--levels: '" + m_strLevels + "' is not a range of levels A-B from 1 to 10");
+            constraints.nLevelFrom = levels->first;
+            constraints.nLevelTo = levels->second;
+        }
+        if (m_pCommand->count("--match") > 0) {
+            // The contact base's texts are Windows-1250; an argument that is
+            // no UTF-8 is taken as Windows-1250 already.
+            std::string strMatch = m_strMatch;
+            if (CodePage::ScanUtf8(strMatch).bValid) {
+                std::size_t nReplaced = 0;
+                strMatch.resize(CodePage::WriteUtf8AsCp1250(strMatch, strMatch.data(), &nReplaced));
+                if (nReplaced > 0)
+                    throw CBadArgument(
+                        "--match: '" + m_strMatch + "' has characters that no description can hold (Windows-1250)");
+            }
+            constraints.strMatch = std::move(strMatch);
+        }
+        return constraints;
+    }
+
+private:
+    CLI::App* m_pCommand = nullptr;
+    std::string m_strSex;
+    std::string m_strLevels;
+    std::string m_strMatch;
+};
+
 // generate's options as typed, checked when the command runs.
 class CGenerateOptions final
 {
@@ -101,6 +158,15 @@ public:
         command
             .add_option(
                 "--output", m_strOutput, "Write to FILE instead of the standard output (-: the standard output)")
+            ->type_name("FILE");
+        m_Constraints.AddTo(command);
+        command
+            .add_option("--reroll", m_strReroll,
+                "Draw the contacts with these numbers again, e.g. 3,7; the others stay as they are")
+            ->type_name("N,...");
+        command
+            .add_option("--campaign", m_strCampaign,
+                "Never draw what this campaign file's reports drew; the report is added to it")
             ->type_name("FILE");
     }
 
@@ -140,6 +206,16 @@ public:
         if (m_pCommand->count("--output") > 0 && m_strOutput.empty())
             throw CBadArgument("--output: the file name is empty");
         command.m_strOutput = m_strOutput == "-" ? "" : m_strOutput;
+        command.m_Constraints = m_Constraints.Constraints();
+        if (m_pCommand->count("--reroll") > 0) {
+            const auto numbers = CliArguments::ParseNumbers(m_strReroll);
+            if (!numbers)
+                throw CBadArgument("--reroll: '" + m_strReroll + "' is not a list of contact numbers such as 3,7");
+            command.m_Reroll = *numbers;
+        }
+        if (m_pCommand->count("--campaign") > 0 && m_strCampaign.empty())
+            throw CBadArgument("--campaign: the file name is empty");
+        command.m_strCampaign = m_strCampaign;
         return command;
     }
 
@@ -153,6 +229,9 @@ private:
     std::string m_strEncoding = "utf-8";
     std::string m_strFormat = "text";
     std::string m_strOutput;
+    CConstraintOptions m_Constraints;
+    std::string m_strReroll;
+    std::string m_strCampaign;
 };
 
 CLI::App* AddCommand(CLI::App& app, const char* pszName, const char* pszDescription)
@@ -199,6 +278,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
     CLI::App* pStats = AddCommand(app, "stats", "Print the statistics of a contact base");
     data.AddTo(*pStats);
+    CConstraintOptions statsConstraints;
+    statsConstraints.AddTo(*pStats);
 
     CGenerateOptions generate;
     CLI::App* pGenerate = AddCommand(app, "generate", "Generate a report of random contacts");
@@ -213,6 +294,13 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     data.AddTo(*pData);
     pData->add_flag("--copy", bCopy, "Copy the installed contact base into $XDG_DATA_HOME/merovil for editing");
 
+    std::string strCampaign;
+    bool bForget = false;
+    CLI::App* pCampaign = AddCommand(app, "campaign", "Show what a campaign file's reports have drawn");
+    data.AddTo(*pCampaign);
+    pCampaign->add_option("file", strCampaign, "The campaign file")->type_name("FILE")->required();
+    pCampaign->add_flag("--forget", bForget, "Forget every report: the whole contact base may be drawn again");
+
     std::string strCurve;
     CLI::App* pCurve = AddCommand(app, "curve", "Show how a curve spreads the ten levels");
     pCurve->add_option("curve", strCurve, "The curve to show")->type_name("START,END,NONLINEARITY")->required();
@@ -225,6 +313,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (pStats->parsed()) {
             CStatsCommand command;
             command.m_strData = data.Folder();
+            command.m_Constraints = statsConstraints.Constraints();
             return command.Run(out, err);
         }
         if (pGenerate->parsed())
@@ -238,6 +327,13 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             CDataCommand command;
             command.m_strData = data.Folder();
             command.m_bCopy = bCopy;
+            return command.Run(out, err);
+        }
+        if (pCampaign->parsed()) {
+            CCampaignCommand command;
+            command.m_strData = data.Folder();
+            command.m_strFile = strCampaign;
+            command.m_bForget = bForget;
             return command.Run(out, err);
         }
         CCurveCommand command;

@@ -1,5 +1,6 @@
 #include "cli/GenerateCommand.h"
 
+#include "cli/CampaignCommand.h"
 #include "cli/DataCommand.h"
 #include "cli/LoadMessage.h"
 #include "cli/OutputFile.h"
@@ -8,6 +9,7 @@
 #include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
 
+#include <algorithm>
 #include <ostream>
 
 int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
@@ -22,10 +24,35 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
         return 1;
     }
     generator.SetParams(m_bUseChances, m_Special, m_Reliability);
+    generator.SetConstraints(m_Constraints);
+    CCampaign campaign;
+    if (!m_strCampaign.empty()) {
+        std::string strError;
+        if (!CCampaignCommand::Read(m_strCampaign, campaign, strError)) {
+            err << "merovil-cli: " << strError << '\n';
+            return 1;
+        }
+        generator.SetExcluded(campaign.UsedIn(generator.GetBase()));
+    }
 
     // Every format gets the same draw, so one seed gives the same contacts in each.
     ContactList list;
     generator.Generate(m_nCount, list);
+    for (const int nNumber : m_Reroll)
+        if (nNumber > static_cast<int>(list.contacts.size())) {
+            err << "merovil-cli: --reroll: the report has no contact " << nNumber << " (it has " << list.contacts.size()
+                << ")\n";
+            return 2;
+        }
+    if (!m_Reroll.empty()) {
+        const int nRerolled = generator.Reroll(list, m_Reroll);
+        std::vector<int> distinct = m_Reroll;
+        std::sort(distinct.begin(), distinct.end());
+        const auto nAsked = std::unique(distinct.begin(), distinct.end()) - distinct.begin();
+        if (nRerolled < nAsked)
+            err << "merovil-cli: only " << nRerolled << " of " << nAsked
+                << " contacts could be drawn again: no other description is left\n";
+    }
 
     // The report goes out in blocks as it is formatted, to the standard output
     // or into the output file, which replaces the old one only once complete.
@@ -52,14 +79,25 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
     }
     const bool bWritten = stream.Finish();
     // The text and Markdown reports end with a note; a script reads stderr.
-    if (list.IsShort())
-        err << "merovil-cli: only " << list.contacts.size() << " of " << m_nCount << " contacts could be made\n";
+    if (list.IsShort()) {
+        err << "merovil-cli: only " << list.contacts.size() << " of " << m_nCount << " contacts could be made";
+        if (list.nAvailable >= 0)
+            err << " (" << list.nAvailable << " descriptions left by the constraints and the campaign)";
+        err << '\n';
+    }
 
-    if (m_strOutput.empty())
-        return 0; // CCommandLine reports a standard output that cannot be written
-    if (!bWritten || !file.Commit()) {
+    if (!m_strOutput.empty() && (!bWritten || !file.Commit())) {
         err << "merovil-cli: cannot write " << m_strOutput << ": " << file.GetReason() << '\n';
         return 1;
     }
-    return 0;
+    // The campaign takes the report only once it is out.
+    if (!m_strCampaign.empty() && (m_strOutput.empty() ? static_cast<bool>(out.flush()) : true)) {
+        campaign.AddReport(list, generator.GetBase());
+        std::string strError;
+        if (!CCampaignCommand::Write(m_strCampaign, campaign, strError)) {
+            err << "merovil-cli: " << strError << '\n';
+            return 1;
+        }
+    }
+    return 0; // CCommandLine reports a standard output that cannot be written
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "cli/CliArguments.h"
+#include "generation/DrawConstraints.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 // merovil-cli generate: one report, exactly as the window shows it, or the
 // same contacts as Markdown, JSON or CSV. When fewer contacts can be made
@@ -30,6 +32,9 @@ public:
     bool m_bCp1250 = false;
     Format m_format = Format::Text;
     std::string m_strOutput; // a file (see COutputFile); empty: out
+    DrawConstraints m_Constraints;
+    std::vector<int> m_Reroll; // numbers of contacts to draw again
+    std::string m_strCampaign; // a campaign file; empty: none
 
     int Run(std::ostream& out, std::ostream& err) const;
 };

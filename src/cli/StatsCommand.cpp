@@ -25,6 +25,8 @@ int CStatsCommand::Run(std::ostream& out, std::ostream& err) const
     for (std::size_t i = text.find("\r\n"); i != std::string::npos; i = text.find("\r\n", i))
         text.erase(i, 1);
     out << text << '\n';
+    if (!m_Constraints.IsNone())
+        out << "Opis\xC3\xB3w po ograniczeniach: " << m_Constraints.CountAdmitted(generator.GetBase()) << '\n';
     for (int nLevel = 1; nLevel <= 10; ++nLevel)
         out << stats.nLevelCount[nLevel] << (nLevel < 10 ? ' ' : '\n');
     return 0;

@@ -1,6 +1,7 @@
 #include "generation/ContactDraw.h"
 
 #include "base/ContactBase.h"
+#include "generation/DrawConstraints.h"
 #include "generation/DrawPool.h"
 #include "generation/DrawSource.h"
 #include "generation/LevelTable.h"
@@ -16,28 +17,102 @@ void CContactDraw::Run(int nCount, CRandomSource& random, std::vector<GeneratedC
     PutInReportOrder(drawn, contacts);
 }
 
+void CContactDraw::RunUnsorted(int nCount, CRandomSource& random, std::vector<GeneratedContact>& contacts) const
+{
+    std::vector<Drawn> drawn;
+    Draw(nCount, random, drawn);
+    contacts.clear();
+    for (const Drawn& contact : drawn)
+        contacts.push_back(Named(contact));
+}
+
+CContactDraw::Span CContactDraw::LevelSpan() const
+{
+    // The curve's levels at 0 and at 1 (32767 times the step is exactly 1),
+    // lower first: a falling curve spans the same levels as a rising one.
+    const int nAtZero = m_Special.Level(0);
+    const int nAtOne = m_Special.Level(CRandomSource::s_nRandMax);
+    Span span { std::min(nAtZero, nAtOne), std::max(nAtZero, nAtOne) };
+    if (m_pFilter != nullptr) {
+        span.nFrom = std::max(span.nFrom, m_pFilter->Constraints().nLevelFrom);
+        span.nTo = std::min(span.nTo, m_pFilter->Constraints().nLevelTo);
+    }
+    return span;
+}
+
+int CContactDraw::CountEligible() const
+{
+    const Span span = LevelSpan();
+    if (m_pFilter == nullptr)
+        return m_Source.CountEligible(span.nFrom, span.nTo);
+    CDrawPool pools[11];
+    int nEligible = 0;
+    int nDrawable = 0;
+    FillFilteredPools(span, pools, nEligible, nDrawable);
+    return nEligible;
+}
+
+void CContactDraw::FillFilteredPools(Span span, CDrawPool (&pools)[11], int& nEligible, int& nDrawable) const
+{
+    nEligible = 0;
+    nDrawable = 0;
+    if (span.nFrom > span.nTo)
+        return;
+    std::vector<int> index;
+    for (int nLevel = span.nFrom; nLevel <= span.nTo; ++nLevel) {
+        index.clear();
+        const int* pLevel = m_Base.GetLevelIndex(nLevel);
+        for (int i = 0; i < m_Base.GetLevelCount(nLevel); ++i)
+            if (m_pFilter->Allows(pLevel[i]))
+                index.push_back(pLevel[i]);
+        pools[nLevel].Fill(index.data(), static_cast<int>(index.size()));
+    }
+    for (int j = 0; j < m_Base.GetDescriptionCount(); ++j) {
+        if (!m_pFilter->Allows(j))
+            continue;
+        const ContactDescription& description = m_Base.GetDescription(j);
+        // The same rule as the unfiltered count: a range that starts below
+        // the span counts when it reaches it, any other when it starts in it.
+        if (description.nLevelFrom < span.nFrom ? description.nLevelTo >= span.nFrom
+                                                : description.nLevelFrom <= span.nTo)
+            ++nEligible;
+        if (m_bUseChances && description.nChance <= 0)
+            continue;
+        const int nLow = std::max(description.nLevelFrom, span.nFrom);
+        const int nHigh = std::min(description.nLevelTo, span.nTo);
+        for (int nLevel = nLow; nLevel <= nHigh; ++nLevel)
+            if (m_Special.IsReachable(nLevel)) {
+                ++nDrawable;
+                break;
+            }
+    }
+}
+
 void CContactDraw::Draw(int nCount, CRandomSource& random, std::vector<Drawn>& drawn) const
 {
     const CContactBase& base = m_Base;
     const CLevelTable& special = m_Special;
-
-    // The curve's levels at 0 and at 1 (32767 times the step is exactly 1).
-    const int nSpanFrom = special.Level(0);
-    const int nSpanTo = special.Level(CRandomSource::s_nRandMax);
-    const int nEligible = m_Source.CountEligible(nSpanFrom, nSpanTo);
-    const int nPlanned = nCount <= 0 ? 0 : std::min(nCount, nEligible);
-    if (nPlanned == 0)
-        return;
+    const Span span = LevelSpan();
 
     CDrawPool pools[11];
-    if (nSpanFrom <= nSpanTo)
-        for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
-            pools[nLevel] = m_Source.FullPool(nLevel);
-
+    int nEligible = 0;
     // Descriptions that some attempt can still take: in the pool of a reachable
     // level and, with chances on, with a chance above 0. Each success takes one
     // of them, so the draw ends exactly when this reaches 0.
-    int nDrawable = m_Source.CountDrawable(nSpanFrom, nSpanTo, special, m_bUseChances);
+    int nDrawable = 0;
+    if (m_pFilter != nullptr) {
+        FillFilteredPools(span, pools, nEligible, nDrawable);
+    } else {
+        nEligible = m_Source.CountEligible(span.nFrom, span.nTo);
+        if (span.nFrom <= span.nTo)
+            for (int nLevel = span.nFrom; nLevel <= span.nTo; ++nLevel)
+                pools[nLevel] = m_Source.FullPool(nLevel);
+        nDrawable = m_Source.CountDrawable(span.nFrom, span.nTo, special, m_bUseChances);
+    }
+    const int nPlanned = nCount <= 0 ? 0 : std::min(nCount, nEligible);
+    if (nPlanned == 0)
+        return;
+    const char cSex = m_pFilter != nullptr ? m_pFilter->Constraints().cSex : '\0';
 
     drawn.reserve(static_cast<std::size_t>(std::min(nPlanned, nDrawable)));
     int nMade = 0;
@@ -63,7 +138,8 @@ void CContactDraw::Draw(int nCount, CRandomSource& random, std::vector<Drawn>& d
         contact.nTextLength = description.nTextLength;
         contact.cSex = description.cSex;
         if (contact.cSex == 'n') {
-            if (random.NextUnit() < 0.5) {
+            // A sex the user asked for takes no random number.
+            if (cSex != '\0' ? cSex == 'm' : random.NextUnit() < 0.5) {
                 contact.cSex = 'm';
             } else {
                 contact.cSex = 'k';
@@ -85,6 +161,19 @@ void CContactDraw::Draw(int nCount, CRandomSource& random, std::vector<Drawn>& d
     }
 }
 
+GeneratedContact CContactDraw::Named(const Drawn& contact) const
+{
+    GeneratedContact named;
+    named.nSpecialAbility = contact.nSpecialAbility;
+    named.nReliability = contact.nReliability;
+    named.nDescription = contact.nDescription;
+    named.cSex = contact.cSex;
+    named.svFirstName = m_Base.GetFirstName(contact.cSex, contact.nFirstName);
+    named.svSurname = m_Base.GetSurname(contact.nSurname);
+    named.svText = std::string_view(contact.pszText, static_cast<std::size_t>(contact.nTextLength));
+    return named;
+}
+
 void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector<GeneratedContact>& contacts) const
 {
     // Highest special ability first and, within a level, in the order drawn
@@ -101,14 +190,7 @@ void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector
     contacts.assign(drawn.size(), GeneratedContact());
     for (const Drawn& contact : drawn) {
         const std::size_t nPlace = nNext[contact.nSpecialAbility]++;
-        GeneratedContact& placed = contacts[nPlace];
-        placed.nNumber = static_cast<int>(nPlace) + 1;
-        placed.nSpecialAbility = contact.nSpecialAbility;
-        placed.nReliability = contact.nReliability;
-        placed.nDescription = contact.nDescription;
-        placed.cSex = contact.cSex;
-        placed.svFirstName = m_Base.GetFirstName(contact.cSex, contact.nFirstName);
-        placed.svSurname = m_Base.GetSurname(contact.nSurname);
-        placed.svText = std::string_view(contact.pszText, static_cast<std::size_t>(contact.nTextLength));
+        contacts[nPlace] = Named(contact);
+        contacts[nPlace].nNumber = static_cast<int>(nPlace) + 1;
     }
 }

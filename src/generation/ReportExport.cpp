@@ -181,7 +181,10 @@ void CReportExport::WriteMarkdown(const ContactList& list, CReportStream& out)
     if (list.IsShort()) {
         out.Append("**");
         out.Append(CReportWriter::s_pszShortage);
-        out.Append("**\n");
+        out.Append("**");
+        if (list.nAvailable >= 0)
+            out.Append(CReportWriter::AvailableNote(list.nAvailable));
+        out.Append('\n');
     }
 }
 

@@ -61,8 +61,16 @@ void CReportWriter::Write(const ContactList& list, CReportStream& out)
         out.Append(contact.svText);
         out.Append(s_svEntryEnd);
     }
-    if (list.IsShort())
+    if (list.IsShort()) {
         out.Append(s_pszShortage);
+        if (list.nAvailable >= 0)
+            out.Append(AvailableNote(list.nAvailable));
+    }
+}
+
+std::string CReportWriter::AvailableNote(int nAvailable)
+{
+    return " (dost\xEApne opisy: " + std::to_string(nAvailable) + ")";
 }
 
 std::size_t CReportWriter::ReportSize(const ContactList& list)
@@ -74,7 +82,7 @@ std::size_t CReportWriter::ReportSize(const ContactList& list)
             + contact.svText.size();
     }
     if (list.IsShort())
-        nBytes += std::strlen(s_pszShortage);
+        nBytes += std::strlen(s_pszShortage) + (list.nAvailable >= 0 ? AvailableNote(list.nAvailable).size() : 0);
     return nBytes;
 }
 

@@ -24,6 +24,10 @@ public:
     // "ZABRAKŁO OPISÓW!!!" in Windows-1250.
     static constexpr const char* s_pszShortage = "ZABRAK\xA3O OPIS\xD3W!!!";
 
+    // What follows the shortage note when constraints or a campaign limited
+    // the draw: " (dostępne opisy: N)", Windows-1250.
+    static std::string AvailableNote(int nAvailable);
+
     // The contact's labels, in Windows-1250, shared with the exports:
     // "Zdolność Specjalna", "Wiarygodność", "Płeć".
     static constexpr const char* s_pszSpecialAbility = "Zdolno\x9C\xE6 Specjalna";

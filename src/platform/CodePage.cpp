@@ -215,4 +215,32 @@ char Cp1250Byte(std::uint32_t nCode)
         kByCode.data(), pEnd, nCode, [](const CodeByte& entry, std::uint32_t n) { return entry.nCode < n; });
     return pFound != pEnd && pFound->nCode == nCode ? static_cast<char>(pFound->cByte) : '\0';
 }
+
+char Cp1250Lower(char c)
+{
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 'A' && b <= 'Z')
+        return static_cast<char>(b + 0x20);
+    switch (b) {
+    case 0x8A: // Š
+    case 0x8C: // Ś
+    case 0x8D: // Ť
+    case 0x8E: // Ž
+    case 0x8F: // Ź
+        return static_cast<char>(b + 0x10);
+    case 0xA3: // Ł
+    case 0xAA: // Ş
+    case 0xAF: // Ż
+        return static_cast<char>(b + 0x10);
+    case 0xA5: // Ą
+        return static_cast<char>(0xB9);
+    case 0xBC: // Ľ
+        return static_cast<char>(0xBE);
+    default: break;
+    }
+    // À..Þ but ×: the small letters lie 0x20 higher.
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7)
+        return static_cast<char>(b + 0x20);
+    return c;
+}
 }

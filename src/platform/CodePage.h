@@ -29,6 +29,10 @@ Utf8Scan ScanUtf8(std::string_view bytes);
 // becomes "?"; nReplaced (when given) counts them.
 std::size_t WriteUtf8AsCp1250(std::string_view utf8, char* pOut, std::size_t* pnReplaced = nullptr);
 
+// A Windows-1250 letter in lower case: A-Z and the code page's capitals with
+// diacritics (Ą Ć Ę Ł Ń Ó Ś Ź Ż and the rest); any other byte as it is.
+char Cp1250Lower(char c);
+
 // The one Windows-1250 byte of a code point, or 0 when the code page has none.
 char Cp1250Byte(std::uint32_t nCode);
 }

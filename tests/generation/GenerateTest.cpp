@@ -151,7 +151,7 @@ TEST_F(GenerateTest, DrawsThatCanNoLongerSucceedEnd)
         std::size_t nExpected;
     };
     const Case cases[] = {
-        { "start above end: no pool is filled", { 10, 1, 0 }, 1, 0 },
+        { "a falling curve draws from the levels between its ends", { 10, 1, 0 }, 1, 2 },
         { "a range that fits no level, and a chance of 0", { 1, 10, 0 }, 1, 2 },
         { "chances off: the chance of 0 is drawn too", { 1, 10, 0 }, 0, 3 },
         { "levels 2..9 are never drawn by this curve", { 1, 1e6, 0 }, 0, 1 },
@@ -164,8 +164,10 @@ TEST_F(GenerateTest, DrawsThatCanNoLongerSucceedEnd)
         const std::string report = GenerateReport(m_Generator, 4);
         EXPECT_EQ(report.substr(report.size() - kShortage.size()), kShortage) << c.pszName;
     }
-    // Nothing eligible at all: the shortage note alone.
-    EXPECT_EQ(Report(3, 1, { 10, 1, 0 }), kShortage);
+    // Nothing eligible at all: the shortage note alone, here with what the
+    // constraints leave.
+    m_Generator.SetConstraints({ '\0', 1, 10, "brak" });
+    EXPECT_EQ(Report(3, 1), kShortage + " (dost\xEApne opisy: 0)");
 }
 
 TEST_F(GenerateTest, SexAndFemaleTexts)
@@ -275,7 +277,9 @@ TEST_F(GenerateTest, ReportsOfManyBlocksAreEachContactInTheReportFormat)
     ASSERT_NE(expected.find(strLong), std::string::npos);
     EXPECT_EQ(Report(2000, 6), expected);
     // The length the report is measured at beforehand, with and without the shortage note.
-    ContactList list { contacts, 2000, nullptr };
+    ContactList list;
+    list.contacts = contacts;
+    list.nRequested = 2000;
     EXPECT_EQ(CReportWriter::ReportSize(list), expected.size());
     list.nRequested = 2001;
     EXPECT_EQ(CReportWriter::ReportSize(list), expected.size() + kShortage.size());

@@ -76,7 +76,7 @@ TEST(HostileInput, CurvesOfAnyDoublesEndAndStayInRange)
         { 1, 10, 1e308, 1, 10, -1e308 },
         { kNaN, 10, 2, 1, kNaN, 2 },
         { 5, 5, 0, 5, 5, 0 },
-        { 10, 1, 2, 10, 1, 2 }, // start above end: no pool is ever filled
+        { 10, 1, 2, 10, 1, 2 }, // start above end: falling curves
         { 4.9, 5.1, 1e-300, 1, 10, 2 },
     };
     CContactGenerator generator;

@@ -141,3 +141,15 @@ TEST(CodePage, ScanTellsValidUtf8WithMultiByteSequences)
         }
     }
 }
+
+TEST(CodePage, LowerCaseOfEveryLetter)
+{
+    const std::string strUpper = "ABCXYZ ĄĆĘŁŃÓŚŹŻ ŠŤŽĽŞ ŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢ ×ß 09@[";
+    const std::string strLower = "abcxyz ąćęłńóśźż šťžľş ŕáâăäĺćçčéęëěíîďđńňóôőöřůúűüýţ ×ß 09@[";
+    std::string strBytes = strUpper;
+    strBytes.resize(CodePage::WriteUtf8AsCp1250(strBytes, strBytes.data()));
+    ASSERT_EQ(strBytes.find('?'), std::string::npos);
+    for (char& c : strBytes)
+        c = CodePage::Cp1250Lower(c);
+    EXPECT_EQ(CodePage::Cp1250ToUtf8(strBytes), strLower);
+}
