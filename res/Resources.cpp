@@ -1,7 +1,5 @@
 #include "res/Resources.h"
 
-#include "res/Credits.h"
-
 // The compiled resources live in a static library; naming their initialiser
 // here makes the linker keep them and registers them before the first lookup.
 static void EnsureResources()
@@ -35,8 +33,6 @@ QString LoadString(int nId)
 {
     switch (nId) {
     case kStringAboutMenu: return QString::fromUtf8("&O programie...");
-    case kStringAuthorMail: return QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail);
-    case kStringCoauthorMail: return QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail);
     default: return QString();
     }
 }

@@ -11,8 +11,6 @@ inline constexpr int kIconReload = 138;
 inline constexpr int kIconAbout = 142;
 
 inline constexpr int kStringAboutMenu = 101;
-inline constexpr int kStringAuthorMail = 1047;
-inline constexpr int kStringCoauthorMail = 1048;
 
 // A null icon when nId names no icon.
 QIcon LoadIcon(int nId);

@@ -13,11 +13,6 @@
 
 namespace
 {
-constexpr int kIdLinkAuthor = 1047;
-constexpr int kIdLinkCoauthor = 1048;
-constexpr int kIdLinkWebsite = 1049;
-constexpr int kIdLinkManual = 1050;
-
 // Client area and the left margin of the long texts, in dialog units.
 constexpr int kClientWidth = 272;
 constexpr int kClientHeight = 103;
@@ -54,10 +49,11 @@ void PlaceLink(CStaticLink& link, const char* pszName, const QString& strText, i
 // dialog does with its application's main window.
 CAboutDlg::CAboutDlg(QWidget* pParent)
     : QDialog(pParent ? pParent : QApplication::activeWindow())
-    , m_linkAuthor(this, kIdLinkAuthor)
-    , m_linkCoauthor(this, kIdLinkCoauthor)
-    , m_linkWebsite(this, kIdLinkWebsite)
-    , m_linkManual(this, kIdLinkManual)
+    // The two authors' links write to them; the website and the manual open what they show.
+    , m_linkAuthor(this, QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail))
+    , m_linkCoauthor(this, QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail))
+    , m_linkWebsite(this)
+    , m_linkManual(this)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -1,7 +1,6 @@
 #include "about/StaticLink.h"
 
 #include "about/StaticLinkAccessible.h"
-#include "res/Resources.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,18 +25,14 @@ bool CStaticLink::s_bCursorTried = false;
 // browser or viewer and exits with 0 only when one took it.
 QString CStaticLink::s_strOpener = QStringLiteral("xdg-open");
 
-CStaticLink::CStaticLink(QWidget* pParent, int nId, const QString& strLink, bool bAutoDelete)
+CStaticLink::CStaticLink(QWidget* pParent, const QString& strLink)
     : QLabel(pParent)
     , m_strLink(strLink)
     , m_crText(s_crUnvisited)
-    , m_bAutoDelete(bAutoDelete)
-    , m_nId(nId)
 {
     // Only ever plain text: a target or a name must not turn into markup.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (m_bAutoDelete)
-        setAttribute(Qt::WA_DeleteOnClose);
     // A widget's cursor covers its whole rectangle, not only the text.
     if (const QCursor* pCursor = LinkCursor())
         setCursor(*pCursor);
@@ -145,10 +140,7 @@ void CStaticLink::SetOpener(const QString& strProgram)
 
 QString CStaticLink::LinkText() const
 {
-    if (!m_strLink.isEmpty())
-        return m_strLink;
-    const QString strResource = Resources::LoadString(m_nId);
-    return strResource.isEmpty() ? text() : strResource;
+    return m_strLink.isEmpty() ? text() : m_strLink;
 }
 
 QString CStaticLink::GetTarget() const

@@ -11,9 +11,8 @@ class QCursor;
 
 // A static text that acts as a hyperlink: underlined, blue until it has been
 // opened and purple afterwards, with a hand cursor over its whole rectangle.
-// A left click opens the target: the string-table entry of the control's id,
-// else the text itself. The target shows as the tooltip, and the context menu
-// copies the address, for a desktop that cannot open it.
+// A left click opens the target: the one it was made with, else the text itself. The target shows as the tooltip, and
+// the context menu copies the address, for a desktop that cannot open it.
 class CStaticLink final : public QLabel
 {
     Q_OBJECT
@@ -23,16 +22,12 @@ public:
     static const QColor s_crUnvisited;
     static const QColor s_crVisited;
 
-    // strLink empty: the target is fetched on the first click. bAutoDelete:
-    // the object deletes itself once its window is closed.
-    explicit CStaticLink(
-        QWidget* pParent = nullptr, int nId = -1, const QString& strLink = QString(), bool bAutoDelete = false);
+    // strLink empty: the target is the text, taken on the first click.
+    explicit CStaticLink(QWidget* pParent = nullptr, const QString& strLink = QString());
     ~CStaticLink() override;
 
-    int GetDlgCtrlID() const { return m_nId; }
     const QString& GetLink() const { return m_strLink; }
     const QColor& GetTextColor() const { return m_crText; }
-    bool IsAutoDelete() const { return m_bAutoDelete; }
 
     // The shared hand cursor, loaded on the first call; null when it could not be.
     static const QCursor* LinkCursor();
@@ -71,6 +66,4 @@ private:
     QString m_strLink;
     QColor m_crText;
     std::optional<QFont> m_fontUnderline;
-    bool m_bAutoDelete;
-    int m_nId;
 };

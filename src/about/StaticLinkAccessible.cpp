@@ -1,7 +1,6 @@
 #include "about/StaticLinkAccessible.h"
 
 #include "about/StaticLink.h"
-#include "res/Resources.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -36,10 +35,7 @@ CStaticLink* CStaticLinkAccessible::Link() const
 QString CStaticLinkAccessible::Target() const
 {
     // The rule of the click, without fetching: the link keeps what a click fetched.
-    if (!Link()->GetLink().isEmpty())
-        return Link()->GetLink();
-    const QString strResource = Resources::LoadString(Link()->GetDlgCtrlID());
-    return strResource.isEmpty() ? Link()->text() : strResource;
+    return Link()->GetLink().isEmpty() ? Link()->text() : Link()->GetLink();
 }
 
 QAccessible::Role CStaticLinkAccessible::role() const

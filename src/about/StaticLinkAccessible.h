@@ -23,6 +23,6 @@ public:
 private:
     static QAccessibleInterface* Create(const QString& strClass, QObject* pObject);
     CStaticLink* Link() const;
-    // What a click opens: the given target, else the string of the control's id, else the text.
+    // What a click opens: the given target, else the text.
     QString Target() const;
 };

@@ -13,7 +13,6 @@
 #include "qtplatform/ReadOnlyEdit.h"
 #include "qtplatform/SpinButton.h"
 #include "qtplatform/StaticText.h"
-#include "qtplatform/SystemMenu.h"
 #include "res/Credits.h"
 #include "res/Resources.h"
 
@@ -39,7 +38,7 @@
 
 namespace
 {
-// The About item's command in the window menu.
+// The About item's command in the dialog's menu.
 constexpr unsigned int kIdmAboutBox = 0x0010;
 
 // The contact base, relative to the working directory.
@@ -56,16 +55,12 @@ QString FromCp1250(const std::string& bytes)
 }
 
 // Places a control at its layout position, given in dialog units. A control
-// with an id is found by its name (the member it is kept in) and keeps its
-// layout id as the property "controlId".
-template <typename Widget>
-Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, int nId = -1, const char* pszName = nullptr)
+// that the program reads or writes is found by its name (the member it is kept in).
+template <typename Widget> Widget* Place(Widget* pWidget, int x, int y, int cx, int cy, const char* pszName = nullptr)
 {
     pWidget->setGeometry(DialogUnits::ToPixels(x, y, cx, cy));
-    if (nId != -1) {
+    if (pszName)
         pWidget->setObjectName(QString::fromLatin1(pszName));
-        pWidget->setProperty("controlId", nId);
-    }
     return pWidget;
 }
 
@@ -76,9 +71,9 @@ QLineEdit* MakeNumberEdit(QWidget* pParent)
     return pEdit;
 }
 
-CSpinButton* MakeSpin(QWidget* pParent, QLineEdit* pBuddy, int x, int y, int cx, int cy, int nId, const char* pszName)
+CSpinButton* MakeSpin(QWidget* pParent, QLineEdit* pBuddy, int x, int y, int cx, int cy, const char* pszName)
 {
-    auto* pSpin = Place(new CSpinButton(pParent), x, y, cx, cy, nId, pszName);
+    auto* pSpin = Place(new CSpinButton(pParent), x, y, cx, cy, pszName);
     pSpin->SetBuddy(pBuddy);
     return pSpin;
 }
@@ -166,39 +161,37 @@ CContactGenDlg::~CContactGenDlg() = default;
 void CContactGenDlg::CreateControls()
 {
     // Creation order is the tab order.
-    m_comboMode = Place(new QComboBox(this), 6, 10, 108, 84, 1023, "comboMode");
+    m_comboMode = Place(new QComboBox(this), 6, 10, 108, 84, "comboMode");
     // The layout's height includes the drop-down list; the closed box is one line high.
     m_comboMode->resize(m_comboMode->width(), DialogUnits::ToPixels(6, 10, 108, 13).height());
-    m_editLevel = Place(MakeNumberEdit(this), 78, 24, 36, 12, 1027, "editLevel");
+    m_editLevel = Place(MakeNumberEdit(this), 78, 24, 36, 12, "editLevel");
     m_editLevel->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editLevel));
     m_editLevel->installEventFilter(this);
-    m_spinLevel = MakeSpin(this, m_editLevel, 102, 24, 11, 12, 1028, "spinLevel");
+    m_spinLevel = MakeSpin(this, m_editLevel, 102, 24, 11, 12, "spinLevel");
     m_spinLevel->SetBuddyInt(true);
-    m_checkUseChances = Place(new QCheckBox(QString::fromUtf8("Uwzględniaj 'szanse' z opisów"), this), 6, 37, 108, 8,
-        1029, "checkUseChances");
-    m_btnGenerate
-        = Place(new QPushButton(QString::fromUtf8("Generuj kontakty!"), this), 33, 48, 81, 12, 1001, "btnGenerate");
+    m_checkUseChances = Place(
+        new QCheckBox(QString::fromUtf8("Uwzględniaj 'szanse' z opisów"), this), 6, 37, 108, 8, "checkUseChances");
+    m_btnGenerate = Place(new QPushButton(QString::fromUtf8("Generuj kontakty!"), this), 33, 48, 81, 12, "btnGenerate");
     m_btnGenerate->setDefault(true);
-    m_btnReload = Place(new QPushButton(this), 19, 48, 13, 12, 1044, "btnReload");
+    m_btnReload = Place(new QPushButton(this), 19, 48, 13, 12, "btnReload");
 
-    m_editSpecialStart = Place(MakeNumberEdit(this), 371, 9, 38, 12, 1019, "editSpecialStart");
-    auto* pSpinSpecialStart = MakeSpin(this, m_editSpecialStart, 397, 9, 11, 12, 1031, "spinSpecialStart");
-    m_editSpecialEnd = Place(MakeNumberEdit(this), 371, 22, 38, 12, 1020, "editSpecialEnd");
-    auto* pSpinSpecialEnd = MakeSpin(this, m_editSpecialEnd, 397, 22, 11, 12, 1032, "spinSpecialEnd");
-    m_editSpecialNonlinearity = Place(MakeNumberEdit(this), 371, 35, 38, 12, 1021, "editSpecialNonlinearity");
+    m_editSpecialStart = Place(MakeNumberEdit(this), 371, 9, 38, 12, "editSpecialStart");
+    auto* pSpinSpecialStart = MakeSpin(this, m_editSpecialStart, 397, 9, 11, 12, "spinSpecialStart");
+    m_editSpecialEnd = Place(MakeNumberEdit(this), 371, 22, 38, 12, "editSpecialEnd");
+    auto* pSpinSpecialEnd = MakeSpin(this, m_editSpecialEnd, 397, 22, 11, 12, "spinSpecialEnd");
+    m_editSpecialNonlinearity = Place(MakeNumberEdit(this), 371, 35, 38, 12, "editSpecialNonlinearity");
     auto* pSpinSpecialNonlinearity
-        = MakeSpin(this, m_editSpecialNonlinearity, 397, 35, 11, 12, 1033, "spinSpecialNonlinearity");
-    m_editReliabilityStart = Place(MakeNumberEdit(this), 371, 136, 38, 12, 1022, "editReliabilityStart");
-    auto* pSpinReliabilityStart
-        = MakeSpin(this, m_editReliabilityStart, 397, 135, 11, 12, 1037, "spinReliabilityStart");
-    m_editReliabilityEnd = Place(MakeNumberEdit(this), 371, 149, 38, 12, 1024, "editReliabilityEnd");
-    auto* pSpinReliabilityEnd = MakeSpin(this, m_editReliabilityEnd, 397, 148, 11, 12, 1038, "spinReliabilityEnd");
-    m_editReliabilityNonlinearity = Place(MakeNumberEdit(this), 371, 162, 38, 12, 1025, "editReliabilityNonlinearity");
+        = MakeSpin(this, m_editSpecialNonlinearity, 397, 35, 11, 12, "spinSpecialNonlinearity");
+    m_editReliabilityStart = Place(MakeNumberEdit(this), 371, 136, 38, 12, "editReliabilityStart");
+    auto* pSpinReliabilityStart = MakeSpin(this, m_editReliabilityStart, 397, 135, 11, 12, "spinReliabilityStart");
+    m_editReliabilityEnd = Place(MakeNumberEdit(this), 371, 149, 38, 12, "editReliabilityEnd");
+    auto* pSpinReliabilityEnd = MakeSpin(this, m_editReliabilityEnd, 397, 148, 11, 12, "spinReliabilityEnd");
+    m_editReliabilityNonlinearity = Place(MakeNumberEdit(this), 371, 162, 38, 12, "editReliabilityNonlinearity");
     auto* pSpinReliabilityNonlinearity
-        = MakeSpin(this, m_editReliabilityNonlinearity, 397, 162, 11, 12, 1039, "spinReliabilityNonlinearity");
+        = MakeSpin(this, m_editReliabilityNonlinearity, 397, 162, 11, 12, "spinReliabilityNonlinearity");
 
-    m_editOutput = Place(new CReadOnlyEdit(this), 0, 66, 294, 186, 1013, "editOutput");
+    m_editOutput = Place(new CReadOnlyEdit(this), 0, 66, 294, 186, "editOutput");
     m_editOutput->setFocusPolicy(Qt::ClickFocus);
 
     MakeGroup(this, "Opcje generowania kontaktów", 0, 0, 294, 66);
@@ -206,22 +199,22 @@ void CContactGenDlg::CreateControls()
     QLabel* pLabelSpecialStart = MakeLabel(this, "Wartość początkowa:", 300, 11, 70, 8);
     QLabel* pLabelSpecialEnd = MakeLabel(this, "Wartość końcowa:", 300, 24, 60, 8);
     QLabel* pLabelSpecialNonlinearity = MakeLabel(this, "Nieliniowość:", 300, 37, 42, 8);
-    auto* pStats = Place(Decoration(new CStaticText(this)), 125, 10, 53, 49, 1030, "staticStats");
+    auto* pStats = Place(Decoration(new CStaticText(this)), 125, 10, 53, 49, "staticStats");
     // Six lines fit at the dialog's size up to four-digit counts; larger
     // counts take a smaller size rather than lose their last digits.
     pStats->SetShrinkToFit(true);
     m_staticStats = pStats;
     MakeGroup(this, "Informacje", 120, 0, 174, 66);
     QLabel* pLabelLevel = MakeLabel(this, "Poziom/Wartość:", 6, 26, 54, 8);
-    m_chartLevels = Place(new CODStatic(this), 186, 7, 102, 56, 1034, "chartLevels");
+    m_chartLevels = Place(new CODStatic(this), 186, 7, 102, 56, "chartLevels");
     MakeGroup(this, "Opisy/poziom zdol. specjalnej", 180, 0, 114, 66);
-    m_chartSpecial = Place(new CExpStatic(this), 300, 50, 108, 72, 1035, "chartSpecial");
+    m_chartSpecial = Place(new CExpStatic(this), 300, 50, 108, 72, "chartSpecial");
     const QGroupBox* pGroupReliability = MakeGroup(this, "Wiarygodność", 294, 126, 120, 126);
-    m_chartReliability = Place(new CExpStatic(this), 300, 178, 108, 70, 1036, "chartReliability");
+    m_chartReliability = Place(new CExpStatic(this), 300, 178, 108, 70, "chartReliability");
     QLabel* pLabelReliabilityStart = MakeLabel(this, "Wartość początkowa:", 300, 138, 70, 8);
     QLabel* pLabelReliabilityEnd = MakeLabel(this, "Wartość końcowa:", 300, 151, 60, 8);
     QLabel* pLabelReliabilityNonlinearity = MakeLabel(this, "Nieliniowość:", 300, 164, 42, 8);
-    m_btnAbout = Place(new QPushButton(this), 6, 48, 13, 12, 1045, "btnAbout");
+    m_btnAbout = Place(new QPushButton(this), 6, 48, 13, 12, "btnAbout");
 
     // Names for screen readers. The two groups' fields share their labels' texts: their names say the group too.
     NameField(pLabelLevel, m_editLevel, m_spinLevel);
@@ -289,11 +282,9 @@ void CContactGenDlg::OnInitDialog()
     m_comboMode->addItem(QString::fromUtf8("Konkretna liczba"));
     UpdateData(false);
 
-    // Window managers keep their window menus to themselves; elsewhere the
-    // About item goes into the dialog's context menu.
+    // Window managers keep their window menus to themselves: the About item
+    // goes into the dialog's context menu.
     m_strAboutMenu = Resources::LoadString(Resources::kStringAboutMenu);
-    if (!m_strAboutMenu.isEmpty())
-        SystemMenu::AppendItem(this, kIdmAboutBox, m_strAboutMenu);
 
     setWindowIcon(m_hIcon);
 
@@ -395,18 +386,6 @@ void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
     QAction* pAbout = menu.addAction(m_strAboutMenu);
     if (menu.exec(pEvent->globalPos()) == pAbout)
         OnSysCommand(kIdmAboutBox);
-}
-
-bool CContactGenDlg::nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult)
-{
-    // Only the About item is ours; move, close and the rest go on to the default handling.
-    const unsigned int nCommand = SystemMenu::CommandOf(eventType, pMessage);
-    if ((nCommand & 0xFFF0) == kIdmAboutBox) {
-        OnSysCommand(nCommand);
-        *pResult = 0;
-        return true;
-    }
-    return QDialog::nativeEvent(eventType, pMessage, pResult);
 }
 
 bool CContactGenDlg::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -44,7 +44,6 @@ protected:
     void DoDataExchange(CDataExchange& dx);
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-    bool nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
 
 private:
     void CreateControls();
@@ -120,7 +119,7 @@ private:
     CReadOnlyEdit* m_editOutput = nullptr;
     QPushButton* m_btnGenerate = nullptr;
 
-    QString m_strAboutMenu; // the About item of the window menu; empty: no item
+    QString m_strAboutMenu; // the About item of the context menu; empty: no item
     bool m_bLockNotify = false;
     bool m_bInitialised = false;
     bool m_bEnded = false;

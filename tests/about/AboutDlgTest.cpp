@@ -46,7 +46,6 @@ private slots:
     void ClickOpensTarget();
     void TargetIsFetchedOnce();
     void RightButtonDoesNothing();
-    void AutoDeleteOnlyWhenAsked();
     void VisitedLinkRepaintsPurple();
     void ReopenedBoxIsBlue();
     void HandCursorOverWholeRectangle();
@@ -68,7 +67,7 @@ private slots:
     void NothingUnnamed();
 
 private:
-    static CStaticLink* Link(const QWidget& dlg, int nId);
+    static CStaticLink* Link(const QWidget& dlg, const char* pszName);
     static QPoint RightEdge(const QWidget* pWidget) { return QPoint(pWidget->width() - 2, pWidget->height() / 2); }
     // Every target the opener has been given, in order.
     QStringList Opened() const;
@@ -142,43 +141,32 @@ bool TestAboutDlg::ClickAndWait(CStaticLink* pLink)
     return !spy.isEmpty() || spy.wait(10000);
 }
 
-CStaticLink* TestAboutDlg::Link(const QWidget& dlg, int nId)
+CStaticLink* TestAboutDlg::Link(const QWidget& dlg, const char* pszName)
 {
-    for (CStaticLink* pLink : dlg.findChildren<CStaticLink*>())
-        if (pLink->GetDlgCtrlID() == nId)
-            return pLink;
-    return nullptr;
+    return dlg.findChild<CStaticLink*>(QString::fromLatin1(pszName));
 }
 
 void TestAboutDlg::ClickOpensTarget_data()
 {
-    QTest::addColumn<int>("nId");
     QTest::addColumn<QString>("strText");
     QTest::addColumn<QString>("strPreset");
     QTest::addColumn<bool>("bFilePresent");
     QTest::addColumn<QString>("strExpected"); // empty: nothing opened, the link stays blue
 
-    const QString strAuthorMail = QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail);
-    const QString strCoauthorMail = QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail);
-    const QString strShown = QString::fromStdString(Credits::AuthorLine());
-    // The string table wins over the text shown.
-    QTest::newRow("author") << 1047 << strShown << QString() << false << strAuthorMail;
-    QTest::newRow("co-author") << 1048 << QStringLiteral("x") << QString() << false << strCoauthorMail;
-    QTest::newRow("website") << 1049 << QStringLiteral("https://example.org/") << QString() << false
+    QTest::newRow("website") << QStringLiteral("https://example.org/") << QString() << false
                              << QStringLiteral("https://example.org/");
-    QTest::newRow("manual missing") << 1050 << QStringLiteral("opis.html") << QString() << false << QString();
-    QTest::newRow("manual present") << 1050 << QStringLiteral("opis.html") << QString() << true
-                                    << QStringLiteral("FILE");
-    QTest::newRow("no target at all") << -1 << QString() << QString() << false << QString();
-    QTest::newRow("preset target") << 1049 << QStringLiteral("shown") << QStringLiteral("http://preset.example.org/")
-                                   << false << QStringLiteral("http://preset.example.org/");
+    QTest::newRow("manual missing") << QStringLiteral("opis.html") << QString() << false << QString();
+    QTest::newRow("manual present") << QStringLiteral("opis.html") << QString() << true << QStringLiteral("FILE");
+    QTest::newRow("no target at all") << QString() << QString() << false << QString();
+    // A target given at construction wins over the text shown.
+    QTest::newRow("preset target") << QStringLiteral("shown") << QStringLiteral("http://preset.example.org/") << false
+                                   << QStringLiteral("http://preset.example.org/");
     // A name that merely looks like a command is a missing file, nothing more.
-    QTest::newRow("not a command") << -1 << QStringLiteral("opis.html; rm -rf ~") << QString() << false << QString();
+    QTest::newRow("not a command") << QStringLiteral("opis.html; rm -rf ~") << QString() << false << QString();
 }
 
 void TestAboutDlg::ClickOpensTarget()
 {
-    QFETCH(int, nId);
     QFETCH(QString, strText);
     QFETCH(QString, strPreset);
     QFETCH(bool, bFilePresent);
@@ -195,7 +183,7 @@ void TestAboutDlg::ClickOpensTarget()
         strExpected = strFile;
 
     QWidget parent;
-    CStaticLink link(&parent, nId, strPreset);
+    CStaticLink link(&parent, strPreset);
     link.setText(strText);
     link.setGeometry(0, 0, 300, 13);
     QCOMPARE(link.GetTextColor(), CStaticLink::s_crUnvisited);
@@ -221,7 +209,7 @@ void TestAboutDlg::ClickOpensTarget()
 void TestAboutDlg::TargetIsFetchedOnce()
 {
     QWidget parent;
-    CStaticLink link(&parent, -1);
+    CStaticLink link(&parent);
     link.setText(QStringLiteral("https://first.example.org/"));
     link.resize(200, 13);
     QVERIFY(ClickAndWait(&link));
@@ -236,7 +224,7 @@ void TestAboutDlg::TargetIsFetchedOnce()
 void TestAboutDlg::RightButtonDoesNothing()
 {
     CAboutDlg dlg;
-    CStaticLink* pLink = Link(dlg, 1047);
+    CStaticLink* pLink = Link(dlg, "linkAuthor");
     QVERIFY(pLink);
     QSignalSpy spy(pLink, &CStaticLink::openFinished);
     const auto nProcesses = QCoreApplication::instance()->findChildren<QProcess*>().size();
@@ -246,19 +234,6 @@ void TestAboutDlg::RightButtonDoesNothing()
     QCOMPARE(QCoreApplication::instance()->findChildren<QProcess*>().size(), nProcesses);
     QVERIFY(spy.isEmpty());
     QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
-}
-
-void TestAboutDlg::AutoDeleteOnlyWhenAsked()
-{
-    QWidget parent;
-    QPointer<CStaticLink> pOwned = new CStaticLink(&parent, -1, QString(), true);
-    CStaticLink member(&parent, -1);
-    pOwned->close();
-    member.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(pOwned.isNull());
-    QVERIFY(!member.IsAutoDelete());
-    QCOMPARE(member.parentWidget(), &parent);
 }
 
 namespace
@@ -276,7 +251,7 @@ int CountPixels(const QImage& image, QRgb rgb)
 void TestAboutDlg::VisitedLinkRepaintsPurple()
 {
     CAboutDlg dlg;
-    CStaticLink* pLink = Link(dlg, 1049);
+    CStaticLink* pLink = Link(dlg, "linkWebsite");
     QVERIFY(pLink);
     const QRgb rgbBlue = qRgb(0, 0, 255);
     const QRgb rgbPurple = qRgb(128, 0, 128);
@@ -296,24 +271,26 @@ void TestAboutDlg::ReopenedBoxIsBlue()
 {
     {
         CAboutDlg dlg;
-        for (int nId : { 1047, 1048, 1049 })
-            QVERIFY(ClickAndWait(Link(dlg, nId)));
-        QCOMPARE(Link(dlg, 1047)->GetTextColor(), CStaticLink::s_crVisited);
+        for (const char* pszName : { "linkAuthor", "linkCoauthor", "linkWebsite" })
+            QVERIFY(ClickAndWait(Link(dlg, pszName)));
+        QCOMPARE(Link(dlg, "linkAuthor")->GetTextColor(), CStaticLink::s_crVisited);
     }
     CAboutDlg dlg;
-    for (int nId : { 1047, 1048, 1049, 1050 }) {
-        CStaticLink* pLink = Link(dlg, nId);
+    for (const char* pszName : { "linkAuthor", "linkCoauthor", "linkWebsite", "linkManual" }) {
+        CStaticLink* pLink = Link(dlg, pszName);
         QVERIFY(pLink);
         QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crUnvisited);
-        QVERIFY(pLink->GetLink().isEmpty());
     }
+    // The links that open their text have not taken it yet.
+    QVERIFY(Link(dlg, "linkWebsite")->GetLink().isEmpty());
+    QVERIFY(Link(dlg, "linkManual")->GetLink().isEmpty());
 }
 
 void TestAboutDlg::HandCursorOverWholeRectangle()
 {
     CAboutDlg dlg;
     // The co-author's text is shorter than its control: aim past its end.
-    CStaticLink* pLink = Link(dlg, 1048);
+    CStaticLink* pLink = Link(dlg, "linkCoauthor");
     QVERIFY(pLink);
     const int nTextEnd = pLink->fontMetrics().horizontalAdvance(pLink->text());
     QVERIFY(nTextEnd < pLink->width() - 4);
@@ -407,7 +384,7 @@ void TestAboutDlg::LongLinksStayWhole()
         QVERIFY2(dlg.rect().contains(pLabel->geometry()), qPrintable(pLabel->text()));
     }
     // A link that had to grow keeps its place and height.
-    const CStaticLink* pAuthor = Link(dlg, 1047);
+    const CStaticLink* pAuthor = Link(dlg, "linkAuthor");
     QCOMPARE(pAuthor->pos(), QPoint(141, 28));
     QCOMPARE(pAuthor->height(), 13);
     QVERIFY(pAuthor->width() >= 188);
@@ -455,7 +432,7 @@ void TestAboutDlg::OpenersAnswerDecidesTheColour()
         qputenv("MEROVIL_TEST_OPENER_EXIT", answer);
 
     CAboutDlg dlg;
-    CStaticLink* pLink = Link(dlg, 1049);
+    CStaticLink* pLink = Link(dlg, "linkWebsite");
     QSignalSpy spy(pLink, &CStaticLink::openFinished);
     QTest::mouseClick(pLink, Qt::LeftButton);
     const bool bAnswered = !spy.isEmpty() || spy.wait(10000);
@@ -473,7 +450,7 @@ void TestAboutDlg::PurpleOnlyOnceTheOpenerHasExited()
     const QString strGate = m_pDir->filePath(QStringLiteral("gate"));
     qputenv("MEROVIL_TEST_OPENER_GATE", strGate.toLocal8Bit());
     CAboutDlg dlg;
-    CStaticLink* pLink = Link(dlg, 1049);
+    CStaticLink* pLink = Link(dlg, "linkWebsite");
     QSignalSpy spy(pLink, &CStaticLink::openFinished);
     QTest::mouseClick(pLink, Qt::LeftButton);
 
@@ -495,7 +472,7 @@ void TestAboutDlg::ClosedBoxLeavesTheOpenerRunning()
     qputenv("MEROVIL_TEST_OPENER_EXIT", "3");
     {
         CAboutDlg dlg;
-        QTest::mouseClick(Link(dlg, 1049), Qt::LeftButton);
+        QTest::mouseClick(Link(dlg, "linkWebsite"), Qt::LeftButton);
         QTRY_COMPARE(Opened().size(), 1);
     }
     // The answer comes after the link has gone: nobody is told, nothing breaks.
@@ -510,17 +487,17 @@ void TestAboutDlg::TooltipShowsTheTarget()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const struct
     {
-        int nId;
+        const char* pszName;
         QString strTarget;
     } cases[] = {
-        { 1047, QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail) },
-        { 1048, QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail) },
-        { 1049, QString::fromUtf8(Credits::kWebsite) },
+        { "linkAuthor", QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail) },
+        { "linkCoauthor", QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail) },
+        { "linkWebsite", QString::fromUtf8(Credits::kWebsite) },
         // The manual in the working directory, even before it is there.
-        { 1050, QDir::current().absoluteFilePath(QString::fromUtf8(Credits::kManualFile)) },
+        { "linkManual", QDir::current().absoluteFilePath(QString::fromUtf8(Credits::kManualFile)) },
     };
     for (const auto& c : cases) {
-        CStaticLink* pLink = Link(dlg, c.nId);
+        CStaticLink* pLink = Link(dlg, c.pszName);
         QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), pLink->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(pLink, &event);
         QCOMPARE(QToolTip::text(), c.strTarget);
@@ -530,18 +507,18 @@ void TestAboutDlg::TooltipShowsTheTarget()
 
 void TestAboutDlg::CopyAddress_data()
 {
-    QTest::addColumn<int>("nId");
+    QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("strCopied");
     // A mail address without its "mailto:", ready for any mail form.
-    QTest::newRow("author") << 1047 << QString::fromUtf8(Credits::kAuthorEmail);
-    QTest::newRow("co-author") << 1048 << QString::fromUtf8(Credits::kCoauthorEmail);
-    QTest::newRow("website") << 1049 << QString::fromUtf8(Credits::kWebsite);
-    QTest::newRow("manual") << 1050 << QStringLiteral("MANUAL");
+    QTest::newRow("author") << QByteArray("linkAuthor") << QString::fromUtf8(Credits::kAuthorEmail);
+    QTest::newRow("co-author") << QByteArray("linkCoauthor") << QString::fromUtf8(Credits::kCoauthorEmail);
+    QTest::newRow("website") << QByteArray("linkWebsite") << QString::fromUtf8(Credits::kWebsite);
+    QTest::newRow("manual") << QByteArray("linkManual") << QStringLiteral("MANUAL");
 }
 
 void TestAboutDlg::CopyAddress()
 {
-    QFETCH(int, nId);
+    QFETCH(QByteArray, name);
     QFETCH(QString, strCopied);
     if (strCopied == QStringLiteral("MANUAL"))
         strCopied = QDir::current().absoluteFilePath(QString::fromUtf8(Credits::kManualFile));
@@ -550,7 +527,7 @@ void TestAboutDlg::CopyAddress()
     CAboutDlg dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    CStaticLink* pLink = Link(dlg, nId);
+    CStaticLink* pLink = Link(dlg, name.constData());
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), pLink->mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(pLink, &event);
     auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -566,44 +543,45 @@ void TestAboutDlg::CopyAddress()
 
 void TestAboutDlg::LinksReadAsLinks_data()
 {
-    QTest::addColumn<int>("nId");
+    QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("strName");
     QTest::addColumn<QString>("strTarget");
     QTest::addColumn<QString>("strLabel");
-    QTest::newRow("author") << 1047 << QString::fromStdString(Credits::AuthorLine())
+    QTest::newRow("author") << QByteArray("linkAuthor") << QString::fromStdString(Credits::AuthorLine())
                             << QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail)
                             << QStringLiteral("Autor programu:");
-    QTest::newRow("co-author") << 1048 << QString::fromStdString(Credits::CoauthorLine())
+    QTest::newRow("co-author") << QByteArray("linkCoauthor") << QString::fromStdString(Credits::CoauthorLine())
                                << QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail)
                                << QString::fromUtf8("Pomysł i dane:");
-    QTest::newRow("website") << 1049 << QStringLiteral("https://example.org/") << QStringLiteral("https://example.org/")
-                             << QStringLiteral("Vantablok:");
-    QTest::newRow("manual") << 1050 << QStringLiteral("opis.html") << QStringLiteral("opis.html")
+    QTest::newRow("website") << QByteArray("linkWebsite") << QStringLiteral("https://example.org/")
+                             << QStringLiteral("https://example.org/") << QStringLiteral("Vantablok:");
+    QTest::newRow("manual") << QByteArray("linkManual") << QStringLiteral("opis.html") << QStringLiteral("opis.html")
                             << QString::fromUtf8("Szczegółowy opis funkcji programu znajdziesz w pliku:");
 }
 
 void TestAboutDlg::LinksReadAsLinks()
 {
-    QFETCH(int, nId);
+    QFETCH(QByteArray, name);
     QFETCH(QString, strName);
     QFETCH(QString, strTarget);
     QFETCH(QString, strLabel);
     CAboutDlg dlg;
-    CStaticLink* pLink = Link(dlg, nId);
+    CStaticLink* pLink = Link(dlg, name.constData());
     QVERIFY(pLink);
     QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pLink);
     QVERIFY(pInterface);
     QCOMPARE(pInterface->role(), QAccessible::Link);
     QCOMPARE(pInterface->text(QAccessible::Name), strName);
-    // The target is told before any click has fetched it.
+    // The target is told before any click has fetched it; the mail links are made with theirs.
     QCOMPARE(pInterface->text(QAccessible::Description), strTarget);
-    QVERIFY(pLink->GetLink().isEmpty());
+    QCOMPARE(pLink->GetLink().isEmpty(), !strTarget.startsWith(QStringLiteral("mailto:")));
     const auto labels = pInterface->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels[0].first->text(QAccessible::Name), strLabel);
 
     // Pressing is clicking: the target opens and the link turns purple.
-    if (nId == 1050) {
+    const bool bManual = name == "linkManual";
+    if (bManual) {
         QFile file(QStringLiteral("opis.html"));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -613,7 +591,7 @@ void TestAboutDlg::LinksReadAsLinks()
     QSignalSpy spy(pLink, &CStaticLink::openFinished);
     pActions->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!spy.isEmpty() || spy.wait(10000));
-    const QString strExpected = nId == 1050 ? QDir::current().absoluteFilePath(strTarget) : strTarget;
+    const QString strExpected = bManual ? QDir::current().absoluteFilePath(strTarget) : strTarget;
     QCOMPARE(Opened(), QStringList { strExpected });
     QCOMPARE(pLink->GetTextColor(), CStaticLink::s_crVisited);
 }

@@ -53,13 +53,14 @@ QAccessibleInterface* Accessible(QObject* pObject)
     return pInterface;
 }
 
-// Every control a user can reach or read: the widgets that carry a layout id,
+// Every control a user can reach or read: the dialog's own named controls,
 // and in the About box every push button and label.
 QList<QWidget*> Controls(const QWidget& dlg)
 {
     QList<QWidget*> controls;
     for (QWidget* pWidget : dlg.findChildren<QWidget*>()) {
-        const bool bControl = pWidget->property("controlId").isValid() || qobject_cast<QPushButton*>(pWidget)
+        const bool bNamed = pWidget->parentWidget() == &dlg && !pWidget->objectName().isEmpty();
+        const bool bControl = bNamed || qobject_cast<QPushButton*>(pWidget)
             || (qobject_cast<CAboutDlg*>(dlg.window()) && qobject_cast<QLabel*>(pWidget));
         if (bControl)
             controls.append(pWidget);
@@ -231,7 +232,7 @@ void TestAccessibility::ControlsNamedAndLabelled()
 void TestAccessibility::EveryControlNamedOnce()
 {
     OpenDialog();
-    QCOMPARE(Controls(*m_pDlg).size(), 24); // the 24 controls with a layout id
+    QCOMPARE(Controls(*m_pDlg).size(), 24); // the 24 named controls
     QCOMPARE(NamingFaults(*m_pDlg), QStringList());
     // The statistics read as they are shown.
     QCOMPARE(Accessible(Find("staticStats"))->text(QAccessible::Name),

@@ -1,5 +1,4 @@
 #include "res/Resources.h"
-#include "res/Credits.h"
 
 #include <QTest>
 
@@ -19,11 +18,6 @@ void TestResources::Strings_data()
     QTest::addColumn<int>("nId");
     QTest::addColumn<QString>("strExpected");
     QTest::newRow("menu") << 101 << QString::fromUtf8("&O programie...");
-    QTest::newRow("author") << 1047 << QStringLiteral("mailto:") + QString::fromUtf8(Credits::kAuthorEmail);
-    QTest::newRow("co-author") << 1048 << QStringLiteral("mailto:") + QString::fromUtf8(Credits::kCoauthorEmail);
-    // The website and the manual links open their own text.
-    QTest::newRow("website") << 1049 << QString();
-    QTest::newRow("manual") << 1050 << QString();
     QTest::newRow("icon id") << 128 << QString();
     QTest::newRow("none") << -1 << QString();
 }
