@@ -5,10 +5,11 @@
 #include <QLibraryInfo>
 #include <QString>
 
-#include <cstring>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 namespace
@@ -31,25 +32,51 @@ CContactGenApp::CContactGenApp(int& argc, char** argv)
 
 CContactGenApp::~CContactGenApp() = default;
 
-std::optional<int> CContactGenApp::HandleInfoArguments(int argc, const char* const* argv, std::ostream& out)
+std::optional<int> CContactGenApp::HandleArguments(
+    int argc, const char* const* argv, std::ostream& out, std::ostream& err, StartOptions& options)
 {
+    std::optional<std::string_view> seedText;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version") {
             out << "merovil " MEROVIL_VERSION "\n";
             return 0;
         }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            out << "Usage: merovil [--help] [--version]\n"
+        if (arg == "--help") {
+            out << "Usage: merovil [--help] [--version] [--seed N]\n"
                    "Opens Merovil's window, which draws random contacts for Ferrodome game masters.\n"
                    "The contact base is the first Dane folder found: in the working directory, in\n"
                    "$XDG_DATA_HOME/merovil (~/.local/share/merovil), in merovil/ under each folder of\n"
                    "$XDG_DATA_DIRS, then in share/merovil of the prefix merovil is installed in.\n"
                    "'merovil-cli data' shows which one; 'merovil-cli data --copy' makes a copy to edit.\n"
                    "\n"
-                   "  --help     print this text and exit\n"
-                   "  --version  print the version and exit\n";
+                   "  --help      print this text and exit\n"
+                   "  --version   print the version and exit\n"
+                   "  --seed N    start the random numbers from N (0 to 4294967295) instead of the\n"
+                   "              clock: the first report is the one 'merovil-cli generate --seed N'\n"
+                   "              makes with the same settings\n";
             return 0;
         }
+        // As the command line takes it: "--seed N" or "--seed=N", the last one counts.
+        if (arg == "--seed") {
+            if (i + 1 == argc) {
+                err << "merovil: --seed needs a value\n";
+                return 2;
+            }
+            seedText = argv[++i];
+        } else if (arg.starts_with("--seed=")) {
+            seedText = arg.substr(std::string_view("--seed=").size());
+        }
+    }
+    if (seedText) {
+        std::uint32_t nSeed = 0;
+        const char* pEnd = seedText->data() + seedText->size();
+        const auto result = std::from_chars(seedText->data(), pEnd, nSeed);
+        if (seedText->empty() || result.ec != std::errc() || result.ptr != pEnd) {
+            err << "merovil: --seed: '" << *seedText << "' is not a whole number from 0 to 4294967295\n";
+            return 2;
+        }
+        options.nSeed = nSeed;
     }
     return std::nullopt;
 }
@@ -77,12 +104,15 @@ bool CContactGenApp::InitInstance()
 {
     EnterDataFolder(CDataLocation::Environment::OfProcess(), std::cerr);
     CContactGenDlg dlg;
+    if (m_StartOptions.nSeed)
+        dlg.Reseed(*m_StartOptions.nSeed);
     dlg.DoModal();
+    m_nExitCode = dlg.HasLoadFailed() ? 1 : 0;
     return false;
 }
 
 int CContactGenApp::Run()
 {
     InitInstance();
-    return 0;
+    return ExitInstance();
 }

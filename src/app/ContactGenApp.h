@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 
@@ -15,12 +16,25 @@ class CContactGenApp final : public QApplication
     Q_DISABLE_COPY_MOVE(CContactGenApp)
 
 public:
+    // What the command line asks of a run of the window.
+    struct StartOptions
+    {
+        // --seed: the random numbers start from it, so that the first report
+        // is the one merovil-cli generate --seed makes; none: from the clock.
+        std::optional<std::uint32_t> nSeed;
+    };
+
     CContactGenApp(int& argc, char** argv);
     ~CContactGenApp() override;
 
-    // --version and --help, answered on out before any window exists; the
-    // exit code then, nothing for a run of the window.
-    static std::optional<int> HandleInfoArguments(int argc, const char* const* argv, std::ostream& out);
+    // --version, --help and --seed, read before any window exists. The exit
+    // code when the run ends here: 0 after the version or the help on out, 2
+    // after a wrong --seed on err. Nothing for a run of the window, which
+    // options then describes. Other arguments are left to Qt.
+    static std::optional<int> HandleArguments(
+        int argc, const char* const* argv, std::ostream& out, std::ostream& err, StartOptions& options);
+
+    void SetStartOptions(const StartOptions& options) { m_StartOptions = options; }
 
     // Makes the folder that holds the contact base (see CDataLocation) the
     // working directory, so that the dialog, its reload and the About box's
@@ -31,9 +45,14 @@ public:
     // Runs the main dialog modally; always false: there is no loop of our own afterwards.
     bool InitInstance();
 
+    // The exit code: 1 when a load of the contact base failed and ended the dialog, else 0.
+    int ExitInstance() const { return m_nExitCode; }
+
     // The whole run; the exit code.
     int Run();
 
 private:
     QTranslator m_translatorQt;
+    StartOptions m_StartOptions;
+    int m_nExitCode = 0;
 };

@@ -27,13 +27,13 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 
 namespace
@@ -44,13 +44,11 @@ constexpr unsigned int kIdmAboutBox = 0x0010;
 // The contact base, relative to the working directory.
 constexpr char kDataDirectory[] = "Dane/";
 
-// Texts of the data files and of the report are Windows-1250 bytes.
-QString FromCp1250(const std::string& bytes)
+// Texts of the data files and of the report are Windows-1250 bytes. The
+// core's table converts them, as for the command line: both show a byte
+// alike, those without a character in the code page too.
+QString FromCp1250(std::string_view bytes)
 {
-    QStringDecoder decoder("windows-1250");
-    if (decoder.isValid())
-        return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    // A Qt without ICU knows no Windows code pages.
     return QString::fromStdString(CodePage::Cp1250ToUtf8(bytes));
 }
 
@@ -334,7 +332,7 @@ void CContactGenDlg::DoDataExchange(CDataExchange& dx)
 bool CContactGenDlg::LoadContactBase()
 {
     // A load that throws (out of memory, say) has failed like one that
-    // returns -1, and leaves no half-loaded base behind.
+    // returns false, and leaves no half-loaded base behind.
     bool bLoaded = false;
     try {
         bLoaded = m_Generator.LoadBase(kDataDirectory);
@@ -349,6 +347,7 @@ bool CContactGenDlg::LoadContactBase()
                   << ": " << failure.strReason << '\n';
         MsgBox::Show(this, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"),
             QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
+        m_bLoadFailed = true;
         EndDialog(QDialog::Accepted);
         return false;
     }

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <cstdint>
+
 class CDataExchange;
 class CExpStatic;
 class CODStatic;
@@ -39,6 +41,13 @@ public:
 
     // Members <-> controls; false when a field could not be read.
     bool UpdateData(bool bSaveAndValidate = true);
+
+    // Starts the random numbers again from nSeed: the next report is the one
+    // merovil-cli generate --seed nSeed makes with the same options.
+    void Reseed(std::uint32_t nSeed) { m_Generator.Reseed(nSeed); }
+
+    // A load of the contact base has failed and ended the dialog.
+    bool HasLoadFailed() const { return m_bLoadFailed; }
 
 protected:
     void DoDataExchange(CDataExchange& dx);
@@ -123,5 +132,6 @@ private:
     bool m_bLockNotify = false;
     bool m_bInitialised = false;
     bool m_bEnded = false;
+    bool m_bLoadFailed = false;
     int m_nEndResult = 0;
 };

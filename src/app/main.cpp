@@ -5,8 +5,10 @@
 int main(int argc, char** argv)
 {
     // Answered before Qt starts: no display is needed for them.
-    if (const auto nExit = CContactGenApp::HandleInfoArguments(argc, argv, std::cout))
+    CContactGenApp::StartOptions options;
+    if (const auto nExit = CContactGenApp::HandleArguments(argc, argv, std::cout, std::cerr, options))
         return *nExit;
     CContactGenApp app(argc, argv);
+    app.SetStartOptions(options);
     return app.Run();
 }

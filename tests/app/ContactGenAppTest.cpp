@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 // Runs inside the program's own application object, as the window does.
 class TestContactGenApp final : public QObject
@@ -20,8 +22,8 @@ class TestContactGenApp final : public QObject
     Q_OBJECT
 
 private slots:
-    void InfoArguments_data();
-    void InfoArguments();
+    void Arguments_data();
+    void Arguments();
     void DesktopFileNameIsTheInstalledEntry();
     void ContextMenusArePolish();
     void EntersTheFolderOfTheContactBase();
@@ -31,25 +33,49 @@ private:
     static QStringList EntryTexts(QMenu* pMenu);
 };
 
-void TestContactGenApp::InfoArguments_data()
+void TestContactGenApp::Arguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("nExit"); // -1: no answer, the window runs
     QTest::addColumn<QString>("strStart"); // what the output starts with
+    QTest::addColumn<QString>("strError"); // the whole error output
+    QTest::addColumn<qint64>("nSeed"); // -1: none, the clock
     const QString strVersion = QStringLiteral("merovil ") + QStringLiteral(MEROVIL_VERSION) + QLatin1Char('\n');
-    QTest::newRow("version") << QStringList { QStringLiteral("--version") } << 0 << strVersion;
-    QTest::newRow("help") << QStringList { QStringLiteral("--help") } << 0 << QStringLiteral("Usage: merovil ");
-    QTest::newRow("after Qt's own options") << QStringList { QStringLiteral("-platform"), QStringLiteral("offscreen"),
-        QStringLiteral("--version") } << 0 << strVersion;
-    QTest::newRow("nothing") << QStringList {} << -1 << QString();
-    QTest::newRow("something else") << QStringList { QStringLiteral("--versions") } << -1 << QString();
+    const auto row = [](const char* pszName, const char* pszArgs) -> QTestData& {
+        return QTest::newRow(pszName) << QString::fromLatin1(pszArgs).split(u' ', Qt::SkipEmptyParts);
+    };
+    row("version", "--version") << 0 << strVersion << QString() << qint64(-1);
+    row("help", "--help") << 0 << QStringLiteral("Usage: merovil ") << QString() << qint64(-1);
+    row("after Qt's own options", "-platform offscreen --version") << 0 << strVersion << QString() << qint64(-1);
+    row("nothing", "") << -1 << QString() << QString() << qint64(-1);
+    row("something else", "--versions") << -1 << QString() << QString() << qint64(-1);
+    row("seed", "--seed 7") << -1 << QString() << QString() << qint64(7);
+    row("seed with =", "--seed=4294967295") << -1 << QString() << QString() << qint64(4294967295);
+    row("seed zero among Qt's", "-platform offscreen --seed 0") << -1 << QString() << QString() << qint64(0);
+    row("last seed counts", "--seed 1 --seed=2") << -1 << QString() << QString() << qint64(2);
+    row("help before a wrong seed", "--help --seed x")
+        << 0 << QStringLiteral("Usage: merovil ") << QString() << qint64(-1);
+    const QString strNotSeed = QStringLiteral("' is not a whole number from 0 to 4294967295\n");
+    row("seed too large", "--seed 4294967296")
+        << 2 << QString() << QStringLiteral("merovil: --seed: '4294967296") + strNotSeed << qint64(-1);
+    row("negative seed", "--seed -1") << 2 << QString() << QStringLiteral("merovil: --seed: '-1") + strNotSeed
+                                      << qint64(-1);
+    row("seed with a sign", "--seed=+3") << 2 << QString() << QStringLiteral("merovil: --seed: '+3") + strNotSeed
+                                         << qint64(-1);
+    row("empty seed", "--seed=") << 2 << QString() << QStringLiteral("merovil: --seed: '") + strNotSeed << qint64(-1);
+    row("seed with more", "--seed 7x") << 2 << QString() << QStringLiteral("merovil: --seed: '7x") + strNotSeed
+                                       << qint64(-1);
+    row("seed without value", "--seed") << 2 << QString() << QStringLiteral("merovil: --seed needs a value\n")
+                                        << qint64(-1);
 }
 
-void TestContactGenApp::InfoArguments()
+void TestContactGenApp::Arguments()
 {
     QFETCH(QStringList, args);
     QFETCH(int, nExit);
     QFETCH(QString, strStart);
+    QFETCH(QString, strError);
+    QFETCH(qint64, nSeed);
     std::vector<std::string> words { "merovil" };
     for (const QString& strArg : args)
         words.push_back(strArg.toStdString());
@@ -58,8 +84,12 @@ void TestContactGenApp::InfoArguments()
         argv.push_back(word.c_str());
 
     std::ostringstream out;
-    const auto result = CContactGenApp::HandleInfoArguments(static_cast<int>(argv.size()), argv.data(), out);
+    std::ostringstream err;
+    CContactGenApp::StartOptions options;
+    const auto result = CContactGenApp::HandleArguments(static_cast<int>(argv.size()), argv.data(), out, err, options);
     QCOMPARE(result.value_or(-1), nExit);
+    QCOMPARE(QString::fromStdString(err.str()), strError);
+    QCOMPARE(options.nSeed ? qint64(*options.nSeed) : qint64(-1), nSeed);
     QVERIFY2(QString::fromStdString(out.str()).startsWith(strStart), out.str().c_str());
     if (strStart.isEmpty())
         QCOMPARE(out.str(), std::string());

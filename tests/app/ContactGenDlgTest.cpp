@@ -7,13 +7,16 @@
 #include "qtplatform/DialogFont.h"
 #include "qtplatform/GroupBox.h"
 #include "qtplatform/MsgBox.h"
+#include "qtplatform/ReadOnlyEdit.h"
 #include "qtplatform/SpinButton.h"
 #include "qtplatform/StaticText.h"
 #include "res/Credits.h"
 #include "support/Cp1250File.h"
 #include "support/DialogChecks.h"
+#include "support/GenerateReport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,8 +35,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,10 +104,20 @@ private slots:
     void CaptionsReadClean();
     void StatisticsLinesDoNotTouch();
     void LargeCountsShowWhole();
+    void EveryByteShowsAsTheCommandLinePrintsIt();
+    void SeededReportIsTheCommandLines_data();
+    void SeededReportIsTheCommandLines();
+    void ExitStatusTellsAFailedLoad_data();
+    void ExitStatusTellsAFailedLoad();
 
 private:
     void WriteBase(const std::string& strDescriptions);
+    void CopyBase(const char* pszFolder);
     void OpenDialog();
+    // Runs the program as main does, in the test's working directory, with no
+    // contact base but the one there; drive gets the window once it shows and
+    // ends it. The exit code.
+    int RunProgram(const std::function<void(CContactGenDlg&)>& drive, std::optional<std::uint32_t> nSeed = {});
     template <typename T> T* Find(const char* pszId) const
     {
         T* pWidget = m_pDlg->findChild<T*>(QString::fromLatin1(pszId));
@@ -151,6 +167,54 @@ void TestContactGenDlg::WriteBase(const std::string& strDescriptions)
     write("Nazw.frd", "Nowak\r\nWójcik\r\nŻółtowski\r\n");
     write("Imiona.frd", "{meskie}\r\nJan\r\nŁukasz\r\n{zenskie}\r\nAnna\r\n");
     write("Opis.frd", strDescriptions);
+}
+
+void TestContactGenDlg::CopyBase(const char* pszFolder)
+{
+    QDir(m_pDir->path()).mkpath(QStringLiteral("Dane"));
+    for (const char* pszName : { "Opis.frd", "Imiona.frd", "Nazw.frd" }) {
+        const QString strName = QString::fromLatin1(pszName);
+        QVERIFY(QFile::copy(QStringLiteral(MEROVIL_TEST_DATA "/") + QString::fromLatin1(pszFolder) + u'/' + strName,
+            m_pDir->filePath(QStringLiteral("Dane/") + strName)));
+    }
+}
+
+int TestContactGenDlg::RunProgram(const std::function<void(CContactGenDlg&)>& drive, std::optional<std::uint32_t> nSeed)
+{
+    // No installed contact base may stand in for a missing one.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", m_pDir->filePath(QStringLiteral("none")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", m_pDir->filePath(QStringLiteral("none")).toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", dataHome);
+        qputenv("XDG_DATA_DIRS", dataDirs);
+    });
+
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* pDlg = qobject_cast<CContactGenDlg*>(QApplication::activeModalWidget());
+        if (pDlg && pDlg->isVisible()) {
+            timer.stop();
+            drive(*pDlg);
+        }
+    });
+    timer.start();
+    // Ends the window should drive not do it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [] {
+        if (QWidget* pModal = QApplication::activeModalWidget())
+            pModal->close();
+    });
+    watchdog.start(10000);
+
+    auto* pApp = qobject_cast<CContactGenApp*>(QCoreApplication::instance());
+    pApp->SetStartOptions({ nSeed });
+    const int nExit = pApp->Run();
+    pApp->SetStartOptions({});
+    return nExit;
 }
 
 void TestContactGenDlg::OpenDialog()
@@ -718,6 +782,143 @@ void TestContactGenDlg::LargeCountsShowWhole()
     for (const CGroupBox* pGroup : m_pDlg->findChildren<CGroupBox*>())
         if (pGroup->title().startsWith(QStringLiteral("Opisy/")))
             QVERIFY(pStats->geometry().right() < pGroup->x());
+}
+
+void TestContactGenDlg::EveryByteShowsAsTheCommandLinePrintsIt()
+{
+    // A description with every byte a line's text can hold, the five that
+    // Windows-1250 leaves without a character among them. Its ends are
+    // letters: white space there would be trimmed.
+    std::string strText = "<";
+    for (int nByte = 1; nByte < 256; ++nByte)
+        if (nByte != '\n' && nByte != 0x1A)
+            strText += static_cast<char>(nByte);
+    strText += ">";
+    WriteBase(std::string());
+    QFile descriptions(m_pDir->filePath(QStringLiteral("Dane/Opis.frd")));
+    QVERIFY(descriptions.open(QIODevice::WriteOnly));
+    descriptions.write(QByteArray::fromStdString("@poziom:1-10 plec:n\r\n" + strText + "\r\n"));
+    descriptions.close();
+
+    OpenDialog();
+    m_pDlg->Reseed(11);
+    Find<QComboBox>("comboMode")->setCurrentIndex(1); // the level itself: one contact
+    Generate();
+    const auto* pBox = Find<CReadOnlyEdit>("editOutput");
+
+    // The command line's report for the same seed, as it prints it.
+    CContactGenerator generator(11);
+    QVERIFY(generator.LoadBase("Dane/"));
+    generator.SetParams(true, CurveValues(), CurveValues());
+    const std::string strReport = GenerateReport(generator, 1);
+    QVERIFY(strReport.find(strText) != std::string::npos);
+    QCOMPARE(pBox->GetText().toUtf8(), QByteArray::fromStdString(CodePage::Cp1250ToUtf8(strReport)));
+
+    // Checked by hand against the code page: the ends of its table, two
+    // Polish letters, and the replacement character for each byte it leaves out.
+    const QString strShown = pBox->document()->toRawText();
+    const QChar cReplacement(0xFFFD);
+    QCOMPARE(strShown.count(cReplacement), 5);
+    for (const char16_t c : { u'\u20AC', u'\u00A0', u'\u0105', u'\u0142', u'\u02D9', u'\u0001', u'\u007F' })
+        QVERIFY2(strShown.contains(QChar(c)), qPrintable(QString::number(c, 16)));
+    const QString strRow
+        = QString::fromUtf8("\xE2\x82\xAC\xEF\xBF\xBD\xE2\x80\x9A\xEF\xBF\xBD\xE2\x80\x9E"); // 80 to 84
+    QVERIFY(strShown.contains(strRow));
+}
+
+void TestContactGenDlg::SeededReportIsTheCommandLines_data()
+{
+    QTest::addColumn<QByteArray>("data"); // a folder of tests/data
+    QTest::addColumn<quint32>("nSeed");
+    QTest::addColumn<int>("nMode");
+    QTest::addColumn<QString>("strLevel");
+    QTest::addColumn<QStringList>("curves"); // special start, end, nonlinearity, then reliability's
+    QTest::addColumn<bool>("bUseChances");
+    QTest::addColumn<QString>("strGolden"); // in tests/cli/golden
+    // merovil-cli generate --data tests/data/export --seed 5 --count 12
+    QTest::newRow("given number") << QByteArray("export") << 5u << 2 << QStringLiteral("12")
+                                  << QString::fromLatin1("1 10 2 1 10 2").split(u' ') << true
+                                  << QStringLiteral("generate-export-seed5.txt");
+    // merovil-cli generate --data tests/data/worked --seed 3 --count 4 --special 3,8,1
+    //     --reliability 1,10,-2 --no-chances
+    QTest::newRow("level squared, curves")
+        << QByteArray("worked") << 3u << 0 << QStringLiteral("2") << QString::fromLatin1("3 8 1 1 10 -2").split(u' ')
+        << false << QStringLiteral("generate-worked-seed3-curves.txt");
+}
+
+void TestContactGenDlg::SeededReportIsTheCommandLines()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(quint32, nSeed);
+    QFETCH(int, nMode);
+    QFETCH(QString, strLevel);
+    QFETCH(QStringList, curves);
+    QFETCH(bool, bUseChances);
+    QFETCH(QString, strGolden);
+    QFile golden(QStringLiteral(MEROVIL_TEST_DATA "/../cli/golden/") + strGolden);
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    CopyBase(data.constData());
+    QGuiApplication::clipboard()->clear();
+
+    // As a user would: the options set, one press of the button, then
+    // everything in the box selected and copied.
+    QString strText;
+    const int nExit = RunProgram(
+        [&](CContactGenDlg& dlg) {
+            const char* const pszCurveFields[] = { "editSpecialStart", "editSpecialEnd", "editSpecialNonlinearity",
+                "editReliabilityStart", "editReliabilityEnd", "editReliabilityNonlinearity" };
+            for (int i = 0; i < 6; ++i)
+                dlg.findChild<QLineEdit*>(QString::fromLatin1(pszCurveFields[i]))->setText(curves[i]);
+            dlg.findChild<QCheckBox*>(QStringLiteral("checkUseChances"))->setChecked(bUseChances);
+            dlg.findChild<QComboBox*>(QStringLiteral("comboMode"))->setCurrentIndex(nMode);
+            dlg.findChild<QLineEdit*>(QStringLiteral("editLevel"))->setText(strLevel);
+            dlg.findChild<QPushButton*>(QStringLiteral("btnGenerate"))->click();
+            auto* pBox = dlg.findChild<CReadOnlyEdit*>(QStringLiteral("editOutput"));
+            strText = pBox->GetText();
+            pBox->setFocus();
+            QTest::keySequence(pBox, QKeySequence::SelectAll);
+            QTest::keySequence(pBox, QKeySequence::Copy);
+            dlg.reject();
+        },
+        nSeed);
+    QCOMPARE(nExit, 0);
+    QVERIFY(m_boxes.empty());
+
+    // The report the window made, byte for byte.
+    QCOMPARE(strText.toUtf8(), expected);
+    // And as it leaves the box: each line end, a CR LF or a CR alone within
+    // a description, one LF.
+    QByteArray copied = expected;
+    copied.replace("\r\n", "\n").replace('\r', '\n');
+    QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), copied);
+}
+
+void TestContactGenDlg::ExitStatusTellsAFailedLoad_data()
+{
+    QTest::addColumn<QString>("strHow");
+    QTest::addColumn<int>("nExit");
+    QTest::newRow("closed") << QStringLiteral("close") << 0;
+    QTest::newRow("no contact base at start") << QStringLiteral("missing") << 1;
+    QTest::newRow("failed reload") << QStringLiteral("reload") << 1;
+}
+
+void TestContactGenDlg::ExitStatusTellsAFailedLoad()
+{
+    QFETCH(QString, strHow);
+    QFETCH(int, nExit);
+    if (strHow != QStringLiteral("missing"))
+        WriteBase(Descriptions(3));
+    const int nRun = RunProgram([this, strHow](CContactGenDlg& dlg) {
+        if (strHow == QStringLiteral("reload")) {
+            QVERIFY(QFile::remove(m_pDir->filePath(QStringLiteral("Dane/Nazw.frd"))));
+            dlg.findChild<QPushButton*>(QStringLiteral("btnReload"))->click();
+        } else {
+            dlg.reject();
+        }
+    });
+    QCOMPARE(nRun, nExit);
+    QCOMPARE(m_boxes.size(), size_t(nExit));
 }
 
 int main(int argc, char** argv)
