@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CurveEditor.h"
 #include "generation/ContactGenerator.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <cstdint>
 
 class CDataExchange;
-class CExpStatic;
 class CODStatic;
 class CReadOnlyEdit;
 class CSpinButton;
@@ -66,30 +66,18 @@ private:
     void OnAbout();
     void OnModeChange();
     void OnLevelKillFocus();
-    void OnChangeSpecialStart();
-    void OnChangeSpecialEnd();
-    void OnChangeSpecialNonlinearity();
-    void OnChangeReliabilityStart();
-    void OnChangeReliabilityEnd();
-    void OnChangeReliabilityNonlinearity();
-    void OnSpinSpecialStart(int nDelta);
-    void OnSpinSpecialEnd(int nDelta);
-    void OnSpinSpecialNonlinearity(int nDelta);
-    void OnSpinReliabilityStart(int nDelta);
-    void OnSpinReliabilityEnd(int nDelta);
-    void OnSpinReliabilityNonlinearity(int nDelta);
-    void OnSpecialChartClicked();
-    void OnReliabilityChartClicked();
 
-    enum class Curve
+    // How the level becomes the number of contacts; the combo box's items, in order.
+    enum class CountMode
     {
-        Special,
-        Reliability
+        Connections, // the level squared
+        Underworld, // the level
+        GivenNumber // the value as it is, up to the number of descriptions
     };
-    void ChangeCurveText(const QLineEdit* pEdit, Curve curve);
-    void StepCurveValue(double& dValue, int nDelta, Curve curve);
-    void RedrawCurve(Curve curve);
-    static void ToggleDisplayMode(CExpStatic* pChart);
+    CountMode GetCountMode() const;
+
+    // What the curve groups need of the dialog.
+    CCurveEditor::Owner CurveOwner();
 
     // Connects a notification to a handler; notifications that the data
     // exchange causes are dropped.
@@ -104,25 +92,13 @@ private:
     CSpinButton* m_spinLevel = nullptr;
     QLabel* m_staticStats = nullptr;
     CODStatic* m_chartLevels = nullptr;
-    CExpStatic* m_chartSpecial = nullptr;
-    CExpStatic* m_chartReliability = nullptr;
-    double m_dSpecialStart = 1.0;
-    double m_dSpecialEnd = 10.0;
-    double m_dSpecialNonlinearity = 2.0;
-    double m_dReliabilityStart = 1.0;
-    double m_dReliabilityEnd = 10.0;
-    double m_dReliabilityNonlinearity = 2.0;
+    CCurveEditor m_SpecialEditor;
+    CCurveEditor m_ReliabilityEditor;
     int m_nLevel = 1;
     int m_bUseChances = 1;
     QString m_strOutput;
     QPushButton* m_btnAbout = nullptr;
 
-    QLineEdit* m_editSpecialStart = nullptr;
-    QLineEdit* m_editSpecialEnd = nullptr;
-    QLineEdit* m_editSpecialNonlinearity = nullptr;
-    QLineEdit* m_editReliabilityStart = nullptr;
-    QLineEdit* m_editReliabilityEnd = nullptr;
-    QLineEdit* m_editReliabilityNonlinearity = nullptr;
     QLineEdit* m_editLevel = nullptr;
     QCheckBox* m_checkUseChances = nullptr;
     CReadOnlyEdit* m_editOutput = nullptr;
