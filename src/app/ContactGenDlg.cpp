@@ -2,7 +2,6 @@
 
 #include "about/AboutDlg.h"
 #include "app/DialogControls.h"
-#include "charts/ExpStatic.h"
 #include "charts/ODStatic.h"
 #include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
@@ -66,7 +65,6 @@ void NameIconButton(QPushButton* pButton, const QString& strName)
     pButton->setAccessibleName(strName);
     pButton->setToolTip(strName);
 }
-
 }
 
 template <typename Sender, typename Signal, typename... Args>
