@@ -104,6 +104,7 @@ private slots:
     void CaptionsReadClean();
     void StatisticsLinesDoNotTouch();
     void LargeCountsShowWhole();
+    void GenerateWithoutBaseSaysSo();
     void EveryByteShowsAsTheCommandLinePrintsIt();
     void SeededReportIsTheCommandLines_data();
     void SeededReportIsTheCommandLines();
@@ -782,6 +783,16 @@ void TestContactGenDlg::LargeCountsShowWhole()
     for (const CGroupBox* pGroup : m_pDlg->findChildren<CGroupBox*>())
         if (pGroup->title().startsWith(QStringLiteral("Opisy/")))
             QVERIFY(pStats->geometry().right() < pGroup->x());
+}
+
+void TestContactGenDlg::GenerateWithoutBaseSaysSo()
+{
+    // Only after a failed load, which has ended the dialog; the window words
+    // the error itself.
+    m_pDlg = std::make_unique<CContactGenDlg>();
+    QVERIFY(!m_pDlg->InitDialog());
+    Generate();
+    QCOMPARE(Report(), QString::fromUtf8("Błąd!!!"));
 }
 
 void TestContactGenDlg::EveryByteShowsAsTheCommandLinePrintsIt()
