@@ -25,30 +25,15 @@ std::string ReadFileText(const std::string& strPath)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-bool IsUtf8WithMultiByte(std::string_view text)
-{
-    bool bMultiByte = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t nLength = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (nLength == 0 || i + nLength > text.size())
-            return false;
-        for (std::size_t k = 1; k < nLength; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
-                return false;
-        bMultiByte = bMultiByte || nLength > 1;
-        i += nLength;
-    }
-    return bMultiByte;
-}
-
-// A data file as UTF-8: the shipped files are Windows-1250, a user's may be UTF-8.
+// A data file as UTF-8, read as the program reads it: the shipped files are
+// Windows-1250, a copy saved by an editor may be UTF-8.
 std::string DataFileAsUtf8(const std::string& strPath)
 {
     std::string text = ReadFileText(strPath);
     if (text.starts_with("\xEF\xBB\xBF"))
         return text.substr(3);
-    return IsUtf8WithMultiByte(text) ? text : CodePage::Cp1250ToUtf8(text);
+    const CodePage::Utf8Scan scan = CodePage::ScanUtf8(text);
+    return scan.bValid && scan.bMultiByte ? text : CodePage::Cp1250ToUtf8(text);
 }
 
 // The lines that hold names: trimmed, without blank lines and comments.
