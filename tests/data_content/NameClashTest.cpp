@@ -309,3 +309,35 @@ TEST(NameClash, ShippedNamesNameNoWellKnownPerson)
     }
     EXPECT_TRUE(clashes.empty()) << clashes.size() << " clashes:\n" << Joined(clashes);
 }
+
+// The manual's example report is one the shipped base can give: its names
+// and descriptions are in the data files.
+TEST(ManualExample, ComesFromTheShippedBase)
+{
+    const std::string strManual = ReadFileText(MEROVIL_MANUAL);
+    const std::string strStart = "<pre class=\"zawijaj\"><code>----------===[ 1 ]===";
+    const std::size_t nStart = strManual.find(strStart);
+    ASSERT_NE(nStart, std::string::npos);
+    const std::vector<std::string> report
+        = NameLines(strManual.substr(nStart, strManual.find("</code></pre>", nStart) - nStart));
+
+    const std::vector<std::string> firstNames = NameLines(DataFileAsUtf8(MEROVIL_SHIPPED_DATA "Imiona.frd"));
+    const std::vector<std::string> surnames = NameLines(DataFileAsUtf8(MEROVIL_SHIPPED_DATA "Nazw.frd"));
+    const std::vector<std::string> texts = NameLines(DataFileAsUtf8(MEROVIL_SHIPPED_DATA "Opis.frd"));
+    auto Holds = [](const std::vector<std::string>& lines, const std::string& strLine) {
+        return std::find(lines.begin(), lines.end(), strLine) != lines.end();
+    };
+    const std::string strNameLabel = "Imię i nazwisko: ";
+    int nContacts = 0;
+    for (std::size_t i = 0; i + 2 < report.size(); ++i) {
+        if (!report[i].starts_with(strNameLabel))
+            continue;
+        ++nContacts;
+        const std::string strName = report[i].substr(strNameLabel.size());
+        const std::size_t nSpace = strName.find(' ');
+        EXPECT_TRUE(Holds(firstNames, strName.substr(0, nSpace))) << strName;
+        EXPECT_TRUE(Holds(surnames, strName.substr(nSpace + 1))) << strName;
+        EXPECT_TRUE(Holds(texts, report[i + 2])) << report[i + 2];
+    }
+    EXPECT_GE(nContacts, 3);
+}
