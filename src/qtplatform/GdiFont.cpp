@@ -52,7 +52,7 @@ QString CGdiFont::ResolveFamily(const QString& strFace)
 
 QString CGdiFont::FallbackFamily()
 {
-    const QString strDejaVu = QStringLiteral("DejaVu Sans");
+    QString strDejaVu = QStringLiteral("DejaVu Sans");
     if (QFontDatabase::families().contains(strDejaVu))
         return strDejaVu;
     // Whatever the desktop's font configuration calls sans-serif.

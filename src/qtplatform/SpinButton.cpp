@@ -169,7 +169,9 @@ void CSpinButton::mousePressEvent(QMouseEvent* pEvent)
         QWidget::mousePressEvent(pEvent);
         return;
     }
-    m_nPressed = pEvent->position().y() < height() / 2 ? 1 : -1;
+    // The halves as paintEvent draws them: the upper one has the shorter half of an odd height.
+    const int nHalf = height() / 2;
+    m_nPressed = pEvent->position().y() < nHalf ? 1 : -1;
     m_timeHeld.start();
     update();
     Step(m_nPressed > 0, 1);
