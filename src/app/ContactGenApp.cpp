@@ -92,11 +92,7 @@ bool CContactGenApp::EnterDataFolder(const CDataLocation::Environment& environme
         err << "merovil: cannot enter " << result.found->folder.string() << ": " << error.message() << '\n';
         return false;
     }
-    err << "merovil: no contact base found (a Dane folder with Opis.frd, Imiona.frd and Nazw.frd); looked in:\n";
-    for (const CDataLocation::Place& place : result.tried) {
-        err << "  " << (place.folder.empty() ? CDataLocation::RuleText(place.rule) : (place.folder / "Dane").string())
-            << ": " << place.strRejected << '\n';
-    }
+    CDataLocation::WriteNotFound(err, "merovil", result);
     return false;
 }
 

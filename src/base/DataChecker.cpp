@@ -1,6 +1,7 @@
 #include "base/DataChecker.h"
 
 #include "base/DataFile.h"
+#include "base/DataFileNames.h"
 #include "base/DescriptionReader.h"
 #include "base/FileFindings.h"
 #include "base/FirstNameReader.h"
@@ -235,14 +236,15 @@ DataCheckResult CDataChecker::Check(const char* pszDirectory)
     const std::string strDirectory = pszDirectory != nullptr ? pszDirectory : "";
     DataCheckResult result;
     using CheckFile = void (*)(const std::string&, std::string_view, std::vector<DataFinding>&);
-    const std::pair<const char*, CheckFile> files[] = {
-        { "Nazw.frd", &CDataChecker::CheckSurnames },
-        { "Imiona.frd", &CDataChecker::CheckFirstNames },
-        { "Opis.frd", &CDataChecker::CheckDescriptions },
+    const std::pair<DataFileId, CheckFile> files[] = {
+        { DataFileId::Surnames, &CDataChecker::CheckSurnames },
+        { DataFileId::FirstNames, &CDataChecker::CheckFirstNames },
+        { DataFileId::Descriptions, &CDataChecker::CheckDescriptions },
     };
-    for (const auto& [pszName, check] : files) {
+    for (const auto& [file, check] : files) {
         LoadFailure failure;
-        failure.strPath = strDirectory + pszName;
+        failure.file = file;
+        failure.strPath = strDirectory + DataFileName(file);
         CPageMemory buffer;
         std::string_view bytes;
         if (!CDataFile::ReadAll(failure.strPath, buffer, bytes, failure.strReason)) {

@@ -1,6 +1,9 @@
 #include "base/DataLocation.h"
 
+#include "base/DataFileNames.h"
+
 #include <cstdlib>
+#include <ostream>
 #include <system_error>
 #include <utility>
 
@@ -8,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kDataFiles[] = { "Opis.frd", "Imiona.frd", "Nazw.frd" };
-
 std::optional<std::string> Variable(const char* pszName)
 {
     const char* pszValue = std::getenv(pszName);
@@ -32,10 +33,13 @@ std::string Rejection(const fs::path& folder)
     const fs::path dane = folder / "Dane";
     if (!fs::is_directory(dane, error))
         return "no Dane folder";
-    for (const char* pszFile : kDataFiles)
-        if (fs::exists(fs::symlink_status(dane / pszFile, error)))
+    std::string strNone = "Dane holds none of ";
+    for (const DataFileId file : kDataFileIds) {
+        if (fs::exists(fs::symlink_status(dane / DataFileName(file), error)))
             return std::string();
-    return "Dane holds none of Opis.frd, Imiona.frd, Nazw.frd";
+        strNone += std::string(file == kDataFileIds.front() ? "" : ", ") + DataFileName(file);
+    }
+    return strNone;
 }
 } // namespace
 
@@ -85,6 +89,27 @@ std::string CDataLocation::RuleText(Rule rule)
     case Rule::Installed: return "share/merovil/Dane of the prefix the program is installed in";
     }
     return std::string();
+}
+
+void CDataLocation::WritePassedOver(std::ostream& stream, const std::vector<Place>& places, const char* pszIndent)
+{
+    for (const Place& place : places) {
+        if (place.strRejected.empty())
+            continue;
+        stream << pszIndent;
+        if (place.folder.empty())
+            stream << RuleText(place.rule);
+        else
+            stream << (place.folder / "Dane").string();
+        stream << ": " << place.strRejected << '\n';
+    }
+}
+
+void CDataLocation::WriteNotFound(std::ostream& stream, std::string_view svProgram, const Result& result)
+{
+    stream << svProgram << ": no contact base found (a Dane folder with " << DataFileName(kDataFileIds[0]) << ", "
+           << DataFileName(kDataFileIds[1]) << " and " << DataFileName(kDataFileIds[2]) << "); looked in:\n";
+    WritePassedOver(stream, result.tried, "  ");
 }
 
 fs::path CDataLocation::InstalledFromBin()

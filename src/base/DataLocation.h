@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the contact base is. The first of these places whose Dane/ holds a
@@ -68,6 +70,14 @@ public:
 
     // "Dane/ in the working directory" and so on.
     static std::string RuleText(Rule rule);
+
+    // The places passed over, one a line after pszIndent:
+    // "  /usr/share/merovil/Dane: no Dane folder".
+    static void WritePassedOver(std::ostream& stream, const std::vector<Place>& places, const char* pszIndent);
+
+    // That no contact base was found and where the search looked, each line
+    // after "<svProgram>: ".
+    static void WriteNotFound(std::ostream& stream, std::string_view svProgram, const Result& result);
 
     // share/merovil relative to the folder of the installed programs, as the
     // build installs them ("../share/merovil" for the usual bin/ and share/).

@@ -1,5 +1,7 @@
 #include "cli/DataCommand.h"
 
+#include "base/DataFileNames.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
@@ -10,28 +12,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kDataFiles[] = { "Opis.frd", "Imiona.frd", "Nazw.frd" };
 constexpr char kManual[] = "opis.html";
-
-// "  /usr/share/merovil/Dane: no Dane folder", one line per place.
-void ListPlaces(std::ostream& stream, const std::vector<CDataLocation::Place>& places, const char* pszIndent)
-{
-    for (const CDataLocation::Place& place : places) {
-        if (place.strRejected.empty())
-            continue;
-        stream << pszIndent;
-        if (place.folder.empty())
-            stream << CDataLocation::RuleText(place.rule);
-        else
-            stream << (place.folder / "Dane").string();
-        stream << ": " << place.strRejected << '\n';
-    }
-}
 
 void ReportNotFound(std::ostream& err, const CDataLocation::Result& result)
 {
-    err << "merovil-cli: no contact base found (a Dane folder with Opis.frd, Imiona.frd and Nazw.frd); looked in:\n";
-    ListPlaces(err, result.tried, "  ");
+    CDataLocation::WriteNotFound(err, "merovil-cli", result);
     err << "merovil-cli: give one with --data DIR\n";
 }
 
@@ -79,7 +64,7 @@ int CDataCommand::Run(std::ostream& out, std::ostream& err) const
     out << "  found: " << CDataLocation::RuleText(result.found->rule) << '\n';
     if (result.tried.size() > 1) {
         out << "  passed over:\n";
-        ListPlaces(out, result.tried, "    ");
+        CDataLocation::WritePassedOver(out, result.tried, "    ");
     }
     return 0;
 }
@@ -106,7 +91,7 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
         const CDataLocation::Result installed = location.FindInstalled();
         if (!installed.found) {
             err << "merovil-cli: no installed contact base to copy; looked in:\n";
-            ListPlaces(err, installed.tried, "  ");
+            CDataLocation::WritePassedOver(err, installed.tried, "  ");
             return 1;
         }
         source = installed.found->folder / "Dane";
@@ -140,8 +125,8 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     }
     const fs::path staging(strStaging);
     bool bCopied = true;
-    for (const char* pszFile : kDataFiles)
-        bCopied = bCopied && CopyForEditing(source / pszFile, staging / pszFile, err);
+    for (const DataFileId file : kDataFileIds)
+        bCopied = bCopied && CopyForEditing(source / DataFileName(file), staging / DataFileName(file), err);
     if (bCopied) {
         fs::rename(staging, targetData, error);
         if (error) {

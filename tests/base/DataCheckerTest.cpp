@@ -119,6 +119,30 @@ TEST(DataChecker, FindsEachProblemAtItsLine)
     }
 }
 
+TEST(DataChecker, NamesTheFileItCannotRead)
+{
+    const struct
+    {
+        const char* pszMissing;
+        DataFileId file;
+    } cases[] = {
+        { "Nazw.frd", DataFileId::Surnames },
+        { "Imiona.frd", DataFileId::FirstNames },
+        { "Opis.frd", DataFileId::Descriptions },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszMissing);
+        CTempDataDir dir;
+        dir.WriteBase("Nowak\n", "{meskie}\nJan\n{zenskie}\nAnna\n", "@\nOpis.\n");
+        std::filesystem::remove(dir.Path() / c.pszMissing);
+        const DataCheckResult result = CDataChecker::Check(dir.Directory().c_str());
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].file, c.file);
+        EXPECT_EQ(result.failures[0].strPath, dir.Directory() + c.pszMissing);
+        EXPECT_EQ(result.failures[0].strReason, "No such file or directory");
+    }
+}
+
 TEST(DataChecker, MessagesSayWhatTheLoaderDoes)
 {
     const std::string strDir = DataDir("check/values") + "/";

@@ -82,6 +82,19 @@ TEST_F(DataCommand, NamesTheFolderInUseAndTheRule)
     EXPECT_EQ(run.strOut, Path("cwd/cwd").string() + "\n  given with --data\n");
 }
 
+TEST_F(DataCommand, NamesEveryPlaceTriedWhenNoBaseIsFound)
+{
+    fs::remove_all(Path("system/merovil/Dane"));
+    const CliRun run = Run(false);
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_EQ(run.strOut, "");
+    EXPECT_EQ(run.strErr,
+        "merovil-cli: no contact base found (a Dane folder with Opis.frd, Imiona.frd and Nazw.frd); looked in:\n  "
+            + Path("cwd/Dane").string() + ": no Dane folder\n  " + Path("home/.local/share/merovil/Dane").string()
+            + ": no Dane folder\n  " + Path("system/merovil/Dane").string() + ": no Dane folder\n  "
+            + Path("prefix/share/merovil/Dane").string() + ": no Dane folder\nmerovil-cli: give one with --data DIR\n");
+}
+
 TEST_F(DataCommand, NothingFoundNamesEveryPlaceTried)
 {
     fs::remove_all(Path("system"));
