@@ -7,8 +7,11 @@
 #include "support/GenerateReport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <optional>
+#include <set>
 #include <sys/stat.h>
 
 namespace
@@ -46,23 +49,58 @@ std::vector<Row> ExpectedRows(const std::string& strDir, std::uint32_t nSeed, in
     return rows;
 }
 
+// The text read by a real JSON parser, strict as RFC 8259 is (no trailing
+// comma, no comment, valid UTF-8 only); an object that repeats a key, which
+// the parser would let pass, is refused too. Objects keep their key order.
+std::optional<nlohmann::ordered_json> ParseJson(const std::string& text)
+{
+    using Json = nlohmann::ordered_json;
+    std::vector<std::set<std::string>> keys; // of each object still open
+    bool bRepeated = false;
+    const Json::parser_callback_t check = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start)
+            keys.emplace_back();
+        else if (event == Json::parse_event_t::object_end)
+            keys.pop_back();
+        else if (event == Json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second)
+            bRepeated = true;
+        return true;
+    };
+    try {
+        Json value = Json::parse(text, check);
+        if (bRepeated)
+            return std::nullopt;
+        return value;
+    } catch (const Json::parse_error&) {
+        return std::nullopt;
+    }
+}
+
 std::vector<Row> RowsFromJson(const std::string& text)
 {
-    const auto value = Strict::CJsonReader::Parse(text);
+    const auto value = ParseJson(text);
     EXPECT_TRUE(value.has_value()) << text;
     std::vector<Row> rows;
-    if (!value || value->kind != Strict::JsonValue::Kind::Array)
+    if (!value || !value->is_array())
         return rows;
-    for (const Strict::JsonValue& item : value->items) {
-        EXPECT_EQ(item.kind, Strict::JsonValue::Kind::Object);
-        EXPECT_EQ(item.keys,
-            (std::vector<std::string> {
-                "number", "firstName", "surname", "sex", "specialAbility", "reliability", "text" }));
-        if (item.values.size() != 7)
+    const std::vector<std::string> expectedKeys { "number", "firstName", "surname", "sex", "specialAbility",
+        "reliability", "text" };
+    for (const nlohmann::ordered_json& item : *value) {
+        EXPECT_TRUE(item.is_object());
+        std::vector<std::string> keys;
+        for (const auto& member : item.items()) {
+            keys.push_back(member.key());
+            // The three numbers are integers, everything else a string.
+            const bool bNumber
+                = member.key() == "number" || member.key() == "specialAbility" || member.key() == "reliability";
+            EXPECT_TRUE(bNumber ? member.value().is_number_integer() : member.value().is_string()) << member.key();
+        }
+        EXPECT_EQ(keys, expectedKeys);
+        if (keys != expectedKeys)
             continue;
-        const auto& v = item.values;
-        rows.push_back({ static_cast<int>(v[0].dValue), v[1].strValue, v[2].strValue, v[3].strValue,
-            static_cast<int>(v[4].dValue), static_cast<int>(v[5].dValue), v[6].strValue });
+        rows.push_back({ item["number"].get<int>(), item["firstName"].get<std::string>(),
+            item["surname"].get<std::string>(), item["sex"].get<std::string>(), item["specialAbility"].get<int>(),
+            item["reliability"].get<int>(), item["text"].get<std::string>() });
     }
     return rows;
 }
@@ -176,11 +214,21 @@ TEST(Export, NoContactsIsStillWellFormed)
         const CliRun json
             = RunCli({ "generate", "--data", DataDir("export"), "--count", pszCount, "--format", "json" });
         EXPECT_EQ(json.strOut, "[]\n");
-        EXPECT_TRUE(Strict::CJsonReader::Parse(json.strOut).has_value());
+        EXPECT_TRUE(ParseJson(json.strOut).has_value());
         const CliRun csv = RunCli({ "generate", "--data", DataDir("export"), "--count", pszCount, "--format", "csv" });
         EXPECT_EQ(csv.strOut, "number,firstName,surname,sex,specialAbility,reliability,text\r\n");
         EXPECT_EQ(json.strErr + csv.strErr, "");
     }
+}
+
+// The reader the tests trust to prove an export well-formed refuses what a
+// lenient one would let pass.
+TEST(Export, TheJsonReaderIsStrict)
+{
+    EXPECT_TRUE(ParseJson("[{\"a\":1,\"b\":[{\"a\":2}]}]").has_value()); // the same key in another object
+    for (const char* pszBad : { "[1,]", "{\"a\":1,\"a\":2}", "[{\"b\":{\"c\":1,\"c\":1}}]", "[\"a\x01\"]", "[\"\xC5\"]",
+             "[01]", "[1] x", "// c\n[]", "[\"\\uD800\"]" })
+        EXPECT_FALSE(ParseJson(pszBad).has_value()) << pszBad;
 }
 
 TEST(Export, EscapesFieldsStrictly)
