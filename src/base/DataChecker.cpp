@@ -6,42 +6,136 @@
 #include "base/FileFindings.h"
 #include "base/FirstNameReader.h"
 #include "base/HeaderCheck.h"
+#include "base/HeaderTags.h"
+#include "platform/CodePage.h"
 #include "platform/Scan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <unordered_map>
 
 namespace
 {
-// Length of a valid UTF-8 multi-byte sequence at p (2..4), 0 when there is none.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t p)
+// Polish letters, whose UTF-8 forms in a Windows-1250 file show that a line
+// was saved in the other code page: in Windows-1250 text their two bytes
+// (C3, C4 or C5 and a byte from 80 to BF) hardly ever meet.
+bool IsPolishLetter(std::uint32_t nCode)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return i < text.size() && byte(i) >= lo && byte(i) <= hi;
-    };
-    const unsigned char c = byte(p);
-    if (c >= 0xC2 && c <= 0xDF)
-        return cont(p + 1) ? 2 : 0;
-    if (c == 0xE0)
-        return cont(p + 1, 0xA0) && cont(p + 2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return cont(p + 1) && cont(p + 2) ? 3 : 0;
-    if (c == 0xED)
-        return cont(p + 1, 0x80, 0x9F) && cont(p + 2) ? 3 : 0;
-    if (c == 0xF0)
-        return cont(p + 1, 0x90) && cont(p + 2) && cont(p + 3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return cont(p + 1) && cont(p + 2) && cont(p + 3) ? 4 : 0;
-    if (c == 0xF4)
-        return cont(p + 1, 0x80, 0x8F) && cont(p + 2) && cont(p + 3) ? 4 : 0;
-    return 0;
+    switch (nCode) {
+    case 0x104:
+    case 0x105:
+    case 0x106:
+    case 0x107:
+    case 0x118:
+    case 0x119:
+    case 0x141:
+    case 0x142:
+    case 0x143:
+    case 0x144:
+    case 0xD3:
+    case 0xF3:
+    case 0x15A:
+    case 0x15B:
+    case 0x179:
+    case 0x17A:
+    case 0x17B:
+    case 0x17C: return true;
+    default: return false;
+    }
 }
 
-// What all three files share: the bytes that the line rules never read, and
-// the code page. Line numbers count LF bytes, as the line reader does.
-void CheckBytes(const std::string& strPath, std::string_view bytes, CFileFindings& findings)
+std::string CodePoint(std::uint32_t nCode)
 {
+    char szCode[16];
+    std::snprintf(szCode, sizeof szCode, "U+%04X", static_cast<unsigned>(nCode));
+    return szCode;
+}
+
+// A Windows-1250 file, line by line: a line that holds UTF-8 forms of Polish
+// letters was saved by an editor in UTF-8 and reads as two letters a letter.
+void CheckCp1250Lines(const std::string& strPath, std::string_view text, CFileFindings& findings)
+{
+    int nLine = 1;
+    for (std::size_t p = 0; p < text.size(); ++p) {
+        if (text[p] == '\n') {
+            ++nLine;
+            continue;
+        }
+        std::uint32_t nCode = 0;
+        const std::size_t nLength
+            = static_cast<unsigned char>(text[p]) >= 0xC2 ? CodePage::DecodeUtf8(text, p, nCode) : 0;
+        if (nLength == 0 || !IsPolishLetter(nCode))
+            continue;
+        findings.Add(strPath, nLine, DataFindingKind::Utf8InWindows1250,
+            "this line looks like UTF-8 in a Windows-1250 file (bytes "
+                + CFileFindings::Hex(static_cast<unsigned char>(text[p])) + " "
+                + CFileFindings::Hex(static_cast<unsigned char>(text[p + 1]))
+                + "): its Polish letters come out wrong; save the whole file in one code page");
+        // One finding a line.
+        const std::size_t nEnd = text.find('\n', p);
+        if (nEnd == std::string_view::npos)
+            break;
+        p = nEnd - 1;
+    }
+}
+
+// A UTF-8 file, line by line: what the loader turns into "?".
+void CheckUtf8Lines(const std::string& strPath, std::string_view text, CFileFindings& findings)
+{
+    int nLine = 1;
+    bool bInvalidFound = false; // on this line
+    bool bUnmappedFound = false;
+    for (std::size_t p = 0; p < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[p]);
+        if (c == '\n') {
+            ++nLine;
+            bInvalidFound = bUnmappedFound = false;
+            ++p;
+            continue;
+        }
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::uint32_t nCode = 0;
+        const std::size_t nLength = CodePage::DecodeUtf8(text, p, nCode);
+        if (nLength == 0) {
+            if (!bInvalidFound)
+                findings.Add(strPath, nLine, DataFindingKind::InvalidUtf8,
+                    "byte " + CFileFindings::Hex(c) + " is not UTF-8, which the rest of the file is: it reads as ?");
+            bInvalidFound = true;
+            ++p;
+            continue;
+        }
+        if (CodePage::Cp1250Byte(nCode) == '\0' && !bUnmappedFound) {
+            findings.Add(strPath, nLine, DataFindingKind::NoWindows1250Form,
+                "character " + CodePoint(nCode) + " has no Windows-1250 form, which the program writes: it reads as ?");
+            bUnmappedFound = true;
+        }
+        p += nLength;
+    }
+}
+
+// What all three files share: the code page, read as the loader reads it,
+// and the bytes that the line rules never read. Returns the text the loader
+// takes apart, in Windows-1250 (strConverted holds it for a UTF-8 file).
+// Line numbers count LF bytes, as the line reader does.
+std::string_view CheckBytes(
+    const std::string& strPath, std::string_view bytes, CFileFindings& findings, std::string& strConverted)
+{
+    const CDataFile::Encoding encoding = CDataFile::DetectEncoding(bytes);
+    if (encoding == CDataFile::Encoding::Cp1250) {
+        CheckCp1250Lines(strPath, CDataFile::UpToEndOfFile(bytes), findings);
+    } else {
+        if (encoding == CDataFile::Encoding::Utf8WithBom)
+            bytes.remove_prefix(CDataFile::s_svByteOrderMark.size());
+        CheckUtf8Lines(strPath, CDataFile::UpToEndOfFile(bytes), findings);
+        strConverted.assign(bytes);
+        strConverted.resize(CodePage::WriteUtf8AsCp1250(strConverted, strConverted.data()));
+        bytes = strConverted;
+    }
+
     const std::string_view text = CDataFile::UpToEndOfFile(bytes);
     if (text.size() < bytes.size()) {
         const std::string_view after = bytes.substr(text.size() + 1);
@@ -49,48 +143,21 @@ void CheckBytes(const std::string& strPath, std::string_view bytes, CFileFinding
             findings.Add(strPath, static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1,
                 DataFindingKind::BytesAfterCtrlZ, "a Ctrl-Z byte (1A) ends the file here: what follows it is not read");
     }
-
-    // Windows-1250 Polish text is almost never valid UTF-8, because its
-    // letters are single high bytes; so a file that is valid UTF-8 throughout
-    // and has a multi-byte sequence was saved in the wrong code page.
     int nLine = 1;
-    int nFirstSequenceLine = 0;
-    std::string strFirstSequence;
-    bool bValid = true;
-    for (std::size_t p = 0; p < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[p]);
-        if (c == '\n') {
+    for (std::size_t p = 0; p < text.size(); ++p) {
+        if (text[p] == '\n') {
             ++nLine;
-        } else if (c == '\0') {
+        } else if (text[p] == '\0') {
             // One finding per line, however many NULs it holds.
             findings.Add(strPath, nLine, DataFindingKind::NulByte,
                 "a NUL byte (00) cuts the line: the rest of the line is not read");
             const std::size_t nEnd = text.find('\n', p);
             if (nEnd == std::string_view::npos)
                 break;
-            p = nEnd;
-            continue;
-        } else if (c >= 0x80 && bValid) {
-            const std::size_t nSequence = Utf8SequenceAt(text, p);
-            if (nSequence == 0) {
-                bValid = false;
-            } else {
-                if (nFirstSequenceLine == 0) {
-                    nFirstSequenceLine = nLine;
-                    for (std::size_t i = 0; i < nSequence; ++i)
-                        strFirstSequence
-                            += (i > 0 ? " " : "") + CFileFindings::Hex(static_cast<unsigned char>(text[p + i]));
-                }
-                p += nSequence;
-                continue;
-            }
+            p = nEnd - 1;
         }
-        ++p;
     }
-    if (bValid && nFirstSequenceLine > 0)
-        findings.Add(strPath, nFirstSequenceLine, DataFindingKind::LooksLikeUtf8,
-            "the file looks like UTF-8 (bytes " + strFirstSequence
-                + "), not Windows-1250: its Polish letters will come out wrong");
+    return bytes;
 }
 
 // Reports a line that repeats an earlier one of the same table.
@@ -119,7 +186,8 @@ struct LevelCoverage
 void CDataChecker::CheckSurnames(const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& findings)
 {
     CFileFindings found(findings);
-    CheckBytes(strPath, bytes, found);
+    std::string strConverted;
+    bytes = CheckBytes(strPath, bytes, found, strConverted);
     CDuplicates surnames;
     int nSurnames = 0;
     CDataFile::ForEachContentLine(bytes, [&](std::string_view line, int nLine) {
@@ -137,7 +205,8 @@ void CDataChecker::CheckFirstNames(
     const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& findings)
 {
     CFileFindings found(findings);
-    CheckBytes(strPath, bytes, found);
+    std::string strConverted;
+    bytes = CheckBytes(strPath, bytes, found, strConverted);
     CDuplicates names[3];
     int nNames[3] = {};
     CFirstNameReader::Read(
@@ -173,7 +242,8 @@ void CDataChecker::CheckDescriptions(
     const std::string& strPath, std::string_view bytes, std::vector<DataFinding>& findings)
 {
     CFileFindings found(findings);
-    CheckBytes(strPath, bytes, found);
+    std::string strConverted;
+    bytes = CheckBytes(strPath, bytes, found, strConverted);
 
     struct CRecordChecks : CDescriptionReader::Events
     {
@@ -181,6 +251,7 @@ void CDataChecker::CheckDescriptions(
         CFileFindings& found;
         CDuplicates texts;
         LevelCoverage coverage;
+        char cLastSex = 'n';
 
         CRecordChecks(const std::string& path, CFileFindings& f)
             : strPath(path)
@@ -192,12 +263,20 @@ void CDataChecker::CheckDescriptions(
             // Only a header that gets its text becomes a record, so only then
             // do its tags matter.
             const HeaderTags::LevelRange levels = CHeaderCheck::Check(strPath, nHeaderLine, header, found);
+            cLastSex = HeaderTags::Read(header).cSex;
             for (int nLevel = levels.nFrom; nLevel <= levels.nTo; ++nLevel)
                 coverage.bCovered[nLevel] = true;
             ++coverage.nRecords;
             if (const int nFirstLine = texts.Add(text, nLine))
                 found.Add(strPath, nLine, DataFindingKind::DuplicateDescription,
                     "description text repeats line " + std::to_string(nFirstLine));
+        }
+        void OnFemaleText(std::string_view, int nLine)
+        {
+            if (cLastSex == 'm' || cLastSex == 'k')
+                found.Add(strPath, nLine, DataFindingKind::FemaleTextForOneSex,
+                    std::string("a text for a woman in a record for ") + (cLastSex == 'm' ? "men" : "women")
+                        + " only (plec:" + cLastSex + ") is never used: only a record for both sexes has one");
         }
         void OnDroppedHeader(std::string_view, int nHeaderLine)
         {

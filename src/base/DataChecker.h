@@ -27,7 +27,10 @@ enum class DataFindingKind
     OctalChance, // a chance written with a leading 0
     BytesAfterCtrlZ, // content after a Ctrl-Z byte
     NulByte, // a NUL byte in a line
-    LooksLikeUtf8, // the file is UTF-8 rather than Windows-1250
+    Utf8InWindows1250, // a line with UTF-8 Polish letters in a Windows-1250 file
+    InvalidUtf8, // a byte that is not UTF-8 in a UTF-8 file
+    NoWindows1250Form, // a UTF-8 character that Windows-1250 lacks
+    FemaleTextForOneSex, // Opis.frd: a text for a woman in a record for one sex
     DuplicateDescription, // the same text as an earlier record
     DuplicateName, // the same first name as earlier in the same section
     DuplicateSurname, // the same surname as earlier

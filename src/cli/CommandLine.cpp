@@ -293,6 +293,11 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App* pData = AddCommand(app, "data", "Show which contact base is used and why");
     data.AddTo(*pData);
     pData->add_flag("--copy", bCopy, "Copy the installed contact base into $XDG_DATA_HOME/merovil for editing");
+    std::string strConvert;
+    pData
+        ->add_option("--convert", strConvert,
+            "Rewrite the contact base in use in one code page: utf-8 or windows-1250 (a .bak keeps each old file)")
+        ->type_name("ENCODING");
 
     std::string strCampaign;
     bool bForget = false;
@@ -327,6 +332,13 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             CDataCommand command;
             command.m_strData = data.Folder();
             command.m_bCopy = bCopy;
+            if (pData->count("--convert") > 0) {
+                command.m_bConvertToCp1250 = CliArguments::ParseCp1250(strConvert);
+                if (!command.m_bConvertToCp1250)
+                    throw CBadArgument("--convert: '" + strConvert + "' is neither utf-8 nor windows-1250");
+                if (bCopy)
+                    throw CBadArgument("--convert: not together with --copy; copy first, then convert the copy");
+            }
             return command.Run(out, err);
         }
         if (pCampaign->parsed()) {

@@ -1,6 +1,9 @@
 #include "cli/DataCommand.h"
 
+#include "base/DataFile.h"
 #include "base/DataFileNames.h"
+#include "cli/OutputFile.h"
+#include "platform/CodePage.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -43,6 +46,8 @@ int CDataCommand::Run(std::ostream& out, std::ostream& err) const
 {
     if (m_bCopy)
         return Copy(out, err);
+    if (m_bConvertToCp1250)
+        return Convert(out, err);
 
     if (!m_strData.empty()) {
         const fs::path folder = Absolute(m_strData, m_environment.workingDirectory);
@@ -154,5 +159,79 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
         nExit = 1;
     out << "Edit the files there: merovil and merovil-cli use this copy when the working directory has no Dane "
            "of its own.\n";
+    return nExit;
+}
+
+int CDataCommand::Convert(std::ostream& out, std::ostream& err) const
+{
+    const auto data = DataFolder(m_strData, err, m_environment);
+    if (!data)
+        return 1;
+    const bool bToCp1250 = *m_bConvertToCp1250;
+    const char* const pszTarget = bToCp1250 ? "Windows-1250" : "UTF-8";
+    int nExit = 0;
+    for (const DataFileId file : kDataFileIds) {
+        const std::string strPath = (fs::path(*data) / DataFileName(file)).string();
+        CPageMemory buffer;
+        std::string_view bytes;
+        std::string strReason;
+        if (!CDataFile::ReadAll(strPath, buffer, bytes, strReason)) {
+            err << "merovil-cli: cannot read " << strPath << ": " << strReason << '\n';
+            nExit = 1;
+            continue;
+        }
+        const CDataFile::Encoding encoding = CDataFile::DetectEncoding(bytes);
+        const bool bIsCp1250 = encoding == CDataFile::Encoding::Cp1250;
+        // Both ways go through the Windows-1250 form the program reads. A
+        // Windows-1250 file may hold lines an editor saved in UTF-8: those
+        // are taken as UTF-8, which mends such a mixed file.
+        std::string strCp1250;
+        std::size_t nLost = 0;
+        bool bMixed = false;
+        if (bIsCp1250) {
+            for (std::string_view rest = bytes; !rest.empty();) {
+                const std::size_t nEnd = rest.find('\n');
+                const std::string_view line = rest.substr(0, nEnd == std::string_view::npos ? rest.size() : nEnd + 1);
+                rest.remove_prefix(line.size());
+                const CodePage::Utf8Scan scan = CodePage::ScanUtf8(line);
+                if (scan.bValid && scan.bMultiByte) {
+                    bMixed = true;
+                    std::string strLine(line);
+                    strLine.resize(CodePage::WriteUtf8AsCp1250(strLine, strLine.data()));
+                    strCp1250 += strLine;
+                } else {
+                    strCp1250 += line;
+                }
+            }
+        } else {
+            std::string_view utf8 = bytes;
+            if (encoding == CDataFile::Encoding::Utf8WithBom)
+                utf8.remove_prefix(CDataFile::s_svByteOrderMark.size());
+            strCp1250.assign(utf8);
+            strCp1250.resize(CodePage::WriteUtf8AsCp1250(utf8, strCp1250.data(), &nLost));
+        }
+        // Nothing to do: a file already in the code page (a pure ASCII one is in both).
+        if (!bMixed && (bIsCp1250 == bToCp1250 || (bIsCp1250 && CodePage::ScanUtf8(bytes).bValid))) {
+            out << strPath << ": already " << pszTarget << '\n';
+            continue;
+        }
+        if (nLost > 0) {
+            err << "merovil-cli: " << strPath << ": " << nLost
+                << " characters have no Windows-1250 form; left as it is ('merovil-cli check' names their lines)\n";
+            nExit = 1;
+            continue;
+        }
+        const std::string strNew = bToCp1250 ? strCp1250 : CodePage::Cp1250ToUtf8(strCp1250);
+        std::error_code error;
+        fs::copy_file(strPath, strPath + ".bak", fs::copy_options::overwrite_existing, error);
+        COutputFile output;
+        if (error || !output.Open(strPath) || !output.Write(strNew) || !output.Commit()) {
+            err << "merovil-cli: cannot convert " << strPath << ": " << (error ? error.message() : output.GetReason())
+                << '\n';
+            nExit = 1;
+            continue;
+        }
+        out << strPath << ": now " << pszTarget << " (the old file is " << strPath << ".bak)\n";
+    }
     return nExit;
 }

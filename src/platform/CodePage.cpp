@@ -52,9 +52,31 @@ constexpr std::array<CodeByte, 123> kByCode = [] {
     return table;
 }();
 
-// The length of the well-formed UTF-8 sequence at text[i] and its code
-// point, or 0 for a malformed one (overlong forms, surrogates and code points
-// above 10FFFF included).
+bool EightAscii(std::string_view text, std::size_t i)
+{
+    std::uint64_t nEight;
+    std::memcpy(&nEight, text.data() + i, 8);
+    return (nEight & 0x8080808080808080u) == 0;
+}
+
+// A code point of the table (80..FFFF) as two or three UTF-8 bytes at pOut;
+// returns the number written.
+std::size_t PutUtf8(char* pOut, std::uint32_t nCode)
+{
+    if (nCode < 0x800) {
+        pOut[0] = static_cast<char>(0xC0 | (nCode >> 6));
+        pOut[1] = static_cast<char>(0x80 | (nCode & 0x3F));
+        return 2;
+    }
+    pOut[0] = static_cast<char>(0xE0 | (nCode >> 12));
+    pOut[1] = static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
+    pOut[2] = static_cast<char>(0x80 | (nCode & 0x3F));
+    return 3;
+}
+} // namespace
+
+namespace CodePage
+{
 std::size_t DecodeUtf8(std::string_view text, std::size_t i, std::uint32_t& nCode)
 {
     const unsigned char c0 = static_cast<unsigned char>(text[i]);
@@ -88,31 +110,6 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, std::uint32_t& nCod
     return nLength;
 }
 
-bool EightAscii(std::string_view text, std::size_t i)
-{
-    std::uint64_t nEight;
-    std::memcpy(&nEight, text.data() + i, 8);
-    return (nEight & 0x8080808080808080u) == 0;
-}
-
-// A code point of the table (80..FFFF) as two or three UTF-8 bytes at pOut;
-// returns the number written.
-std::size_t PutUtf8(char* pOut, std::uint32_t nCode)
-{
-    if (nCode < 0x800) {
-        pOut[0] = static_cast<char>(0xC0 | (nCode >> 6));
-        pOut[1] = static_cast<char>(0x80 | (nCode & 0x3F));
-        return 2;
-    }
-    pOut[0] = static_cast<char>(0xE0 | (nCode >> 12));
-    pOut[1] = static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
-    pOut[2] = static_cast<char>(0x80 | (nCode & 0x3F));
-    return 3;
-}
-} // namespace
-
-namespace CodePage
-{
 std::string Cp1250ToUtf8(std::string_view bytes)
 {
     // Written straight into room for the longest result (3 bytes a

@@ -15,6 +15,11 @@ std::string Cp1250ToUtf8(std::string_view bytes);
 // Windows-1250 byte is one character, so blocks may end anywhere.
 std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut);
 
+// The length of the well-formed UTF-8 sequence at text[i] (i < size) and
+// its code point, or 0 for a malformed one: overlong forms, surrogates and
+// code points above 10FFFF included.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, std::uint32_t& nCode);
+
 // What a UTF-8 text holds, read in one pass.
 struct Utf8Scan
 {

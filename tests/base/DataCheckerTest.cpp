@@ -104,10 +104,16 @@ TEST(DataChecker, FindsEachProblemAtItsLine)
             } },
         { "check/bytes",
             {
-                { "Nazw.frd", 3, K::BytesAfterCtrlZ },
-                { "Imiona.frd", 2, K::LooksLikeUtf8 },
+                { "Nazw.frd", 3, K::BytesAfterCtrlZ }, // Imiona.frd, all in UTF-8, is read as such
                 { "Opis.frd", 2, K::NulByte }, // the lone Ctrl-Z at the end is no finding
                 { "Opis.frd", 4, K::NulByte },
+            } },
+        { "check/encodings",
+            {
+                { "Nazw.frd", 3, K::Utf8InWindows1250 }, // "Żak" saved in UTF-8 below a Windows-1250 "Łuczak"
+                { "Imiona.frd", 3, K::InvalidUtf8 }, // a Windows-1250 "ł" in a file with a byte order mark
+                { "Imiona.frd", 5, K::NoWindows1250Form }, // the "ễ" of "Nguyễn"
+                { "Opis.frd", 3, K::FemaleTextForOneSex },
             } },
     };
     for (const auto& c : cases) {
