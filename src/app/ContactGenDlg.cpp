@@ -366,9 +366,7 @@ void CContactGenDlg::OnLevelKillFocus()
     int nUpper = 0;
     m_spinLevel->GetRange(nLower, nUpper);
     int nPos = 0;
-    if (!m_spinLevel->GetPos(nPos))
-        m_spinLevel->SetPos(nUpper);
-    else if (nPos > nUpper)
+    if (!m_spinLevel->GetPos(nPos) || nPos > nUpper)
         m_spinLevel->SetPos(nUpper);
     else if (nPos < nLower)
         m_spinLevel->SetPos(nLower);

@@ -132,8 +132,8 @@ void CContactDraw::Draw(int nCount, CRandomSource& random, std::vector<Drawn>& d
 
         Drawn contact;
         contact.nDescription = nChosen;
-        contact.nSpecialAbility = static_cast<signed char>(nLevel);
-        contact.nReliability = static_cast<signed char>(m_Reliability.Level(random.Next()));
+        contact.nSpecialAbility = static_cast<std::uint8_t>(nLevel);
+        contact.nReliability = static_cast<std::uint8_t>(m_Reliability.Level(random.Next()));
         contact.pszText = description.pszText;
         contact.nTextLength = description.nTextLength;
         contact.cSex = description.cSex;

@@ -2,6 +2,7 @@
 
 #include "generation/ContactList.h"
 
+#include <cstdint>
 #include <vector>
 
 class CContactBase;
@@ -52,8 +53,8 @@ private:
         int nDescription;
         int nSurname; // -1: no surname
         int nFirstName; // -1: no first name
-        signed char nSpecialAbility;
-        signed char nReliability;
+        std::uint8_t nSpecialAbility; // 1..10
+        std::uint8_t nReliability; // 1..10
         char cSex;
     };
 

@@ -21,7 +21,7 @@ public:
         Utf8,
     };
 
-    static constexpr std::size_t s_nBlockSize = 64 * 1024;
+    static constexpr std::size_t s_nBlockSize = std::size_t { 64 } * 1024;
 
     CReportStream(Sink sink, Encoding encoding);
     CReportStream(const CReportStream&) = delete;

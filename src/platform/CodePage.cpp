@@ -224,7 +224,6 @@ char Cp1250Lower(char c)
     case 0x8D: // Ť
     case 0x8E: // Ž
     case 0x8F: // Ź
-        return static_cast<char>(b + 0x10);
     case 0xA3: // Ł
     case 0xAA: // Ş
     case 0xAF: // Ż
