@@ -3,7 +3,7 @@
 #include "base/DataFile.h"
 #include "cli/CliArguments.h"
 #include "cli/DataCommand.h"
-#include "cli/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "generation/ContactGenerator.h"
 
 #include <filesystem>

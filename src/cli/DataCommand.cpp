@@ -2,8 +2,8 @@
 
 #include "base/DataFile.h"
 #include "base/DataFileNames.h"
-#include "cli/OutputFile.h"
 #include "platform/CodePage.h"
+#include "platform/OutputFile.h"
 
 #include <cerrno>
 #include <cstdlib>

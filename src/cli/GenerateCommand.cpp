@@ -3,7 +3,7 @@
 #include "cli/CampaignCommand.h"
 #include "cli/DataCommand.h"
 #include "cli/LoadMessage.h"
-#include "cli/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "generation/ContactGenerator.h"
 #include "generation/ReportExport.h"
 #include "generation/ReportStream.h"
