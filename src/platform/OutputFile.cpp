@@ -147,6 +147,20 @@ void SyncFolder(const std::string& strFolder)
     }
 }
 
+// rename() that fails with EEXIST where strTo exists. A file system without
+// the kernel's no-replace rename gets a link and an unlink.
+bool RenameWithoutReplacing(const std::string& strFrom, const std::string& strTo)
+{
+    if (::renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(strFrom.c_str(), strTo.c_str()) != 0)
+        return false;
+    ::unlink(strFrom.c_str());
+    return true;
+}
+
 // Where a path leads once its symbolic links are followed.
 struct Target
 {
@@ -202,7 +216,7 @@ bool COutputFile::Fail(int nError)
     return false;
 }
 
-bool COutputFile::Open(const std::string& strPath)
+bool COutputFile::Open(const std::string& strPath, Existing existing)
 {
     Abort();
     m_strReason.clear();
@@ -210,6 +224,20 @@ bool COutputFile::Open(const std::string& strPath)
         return Fail(ENOENT);
     if (strPath.back() == '/')
         return Fail(EISDIR);
+    m_bKeepExisting = existing == Existing::Keep;
+    if (m_bKeepExisting) {
+        struct stat st
+        { };
+        if (::lstat(strPath.c_str(), &st) == 0)
+            return Fail(EEXIST);
+        if (errno != ENOENT)
+            return Fail(errno);
+        m_strTarget = strPath;
+        m_strFolder = FolderOf(m_strTarget);
+        if (CreateTemporary(nullptr))
+            return true;
+        return Fail(errno);
+    }
 
     const Target target = Resolve(strPath);
     if (target.nError != 0)
@@ -320,7 +348,12 @@ bool COutputFile::Commit()
     if (m_mode != Mode::Direct && ::fsync(m_nFd) != 0)
         return Fail(errno);
 
-    if (m_mode == Mode::Anonymous) {
+    if (m_mode == Mode::Anonymous && m_bKeepExisting) {
+        // link() never replaces a file.
+        const std::string strFd = "/proc/self/fd/" + std::to_string(m_nFd);
+        if (::linkat(AT_FDCWD, strFd.c_str(), AT_FDCWD, m_strTarget.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return Fail(errno);
+    } else if (m_mode == Mode::Anonymous) {
         // A name for the file, then the name of the target: link() cannot
         // replace a file, rename() can.
         const CSignalBlock block;
@@ -347,7 +380,8 @@ bool COutputFile::Commit()
         return Fail(errno);
     if (m_mode == Mode::Named) {
         const CSignalBlock block;
-        if (::rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0)
+        if (m_bKeepExisting ? !RenameWithoutReplacing(m_strTemporary, m_strTarget)
+                            : ::rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0)
             return Fail(errno);
         Disarm(m_strTemporary.c_str());
         m_strTemporary.clear();

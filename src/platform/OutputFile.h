@@ -21,9 +21,19 @@
 // A run that ends without Commit, by Abort, an error or one of the signals
 // SIGINT, SIGTERM, SIGHUP and SIGXFSZ, leaves no temporary file behind, and
 // a replaced target keeps its old content.
+//
+// Opened to keep what exists, a path that names anything (a dangling link
+// too) is refused with EEXIST, and so is one that appears before Commit: the
+// new file is linked in under the name only where none is.
 class COutputFile final
 {
 public:
+    enum class Existing
+    {
+        Replace, // as a shell's ">"
+        Keep, // never touch a file that is there
+    };
+
     COutputFile() = default;
     ~COutputFile() { Abort(); }
     COutputFile(const COutputFile&) = delete;
@@ -31,7 +41,7 @@ public:
 
     // Each returns false on failure, with the system's reason in GetReason();
     // the file is then abandoned as by Abort.
-    bool Open(const std::string& strPath);
+    bool Open(const std::string& strPath, Existing existing = Existing::Replace);
     bool Write(std::string_view bytes);
     bool Commit();
 
@@ -66,5 +76,6 @@ private:
     std::string m_strTemporary; // the named temporary file
     bool m_bTruncatePending = false;
     bool m_bAnonymousAllowed = true;
+    bool m_bKeepExisting = false;
     std::string m_strReason;
 };

@@ -282,6 +282,46 @@ TEST(OutputFile, FailureOrAbortKeepsTheOldFileAndLeavesNoTemporary)
     }
 }
 
+// Opened to keep what exists, nothing there is ever replaced: not a file, not
+// a link, and not a file that appears between Open and Commit.
+TEST(OutputFile, KeepingWhatExistsNeverReplacesIt)
+{
+    for (const bool bNamed : kNamedTemporary) {
+        SCOPED_TRACE(bNamed ? "named temporary" : "anonymous temporary");
+        CTempDataDir dir;
+        const auto write = [&](const fs::path& path) {
+            COutputFile file;
+            if (bNamed)
+                file.UseNamedTemporary();
+            if (!file.Open(path.string(), COutputFile::Existing::Keep) || !file.Write(kNew) || !file.Commit())
+                return file.GetReason();
+            return std::string();
+        };
+        EXPECT_EQ(write(dir.Path() / "new.txt"), "");
+        EXPECT_EQ(ReadPath(dir.Path() / "new.txt"), kNew);
+
+        WriteOld(dir.Path() / "old.txt", 0644);
+        fs::create_symlink(dir.Path() / "nowhere", dir.Path() / "dangling");
+        fs::create_symlink(dir.Path() / "old.txt", dir.Path() / "link");
+        for (const char* pszName : { "old.txt", "dangling", "link" })
+            EXPECT_EQ(write(dir.Path() / pszName), "File exists") << pszName;
+        EXPECT_EQ(ReadPath(dir.Path() / "old.txt"), kOld);
+        EXPECT_FALSE(fs::exists(dir.Path() / "nowhere"));
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / "dangling"));
+
+        COutputFile file;
+        if (bNamed)
+            file.UseNamedTemporary();
+        ASSERT_TRUE(file.Open((dir.Path() / "raced.txt").string(), COutputFile::Existing::Keep));
+        ASSERT_TRUE(file.Write(kNew));
+        WriteOld(dir.Path() / "raced.txt", 0644);
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.GetReason(), "File exists");
+        EXPECT_EQ(ReadPath(dir.Path() / "raced.txt"), kOld);
+        EXPECT_EQ(Leftovers(dir.Path()), std::vector<std::string>());
+    }
+}
+
 TEST(OutputFile, ASignalLeavesNoTemporaryAndTheOldFile)
 {
     for (const bool bNamed : kNamedTemporary)
