@@ -3,8 +3,8 @@
 #include "base/DataFile.h"
 #include "cli/CliArguments.h"
 #include "cli/DataCommand.h"
-#include "platform/OutputFile.h"
 #include "generation/ContactGenerator.h"
+#include "platform/OutputFile.h"
 
 #include <filesystem>
 #include <ostream>

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/BaseCommand.h"
 #include "cli/CampaignCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliArguments.h"
@@ -43,6 +44,14 @@ CurveValues CurveOrThrow(const std::string& strOption, const std::string& strVal
         throw CBadArgument(strOption + ": '" + strValue
             + "' is not three numbers START,END,NONLINEARITY (use a decimal point, e.g. 1,10,2.5)");
     return *curve;
+}
+
+// A title names a document: Foundry takes no blank name.
+std::string TitleOrThrow(const std::string& strTitle)
+{
+    if (strTitle.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw CBadArgument("--title: the title is empty");
+    return strTitle;
 }
 
 // --data DIR, given to the program before the command or to the command
@@ -152,13 +161,24 @@ public:
             .add_option("--encoding", m_strEncoding,
                 "utf-8 (default; also utf8) or cp1250 (also windows-1250), in any letter case")
             ->type_name("ENCODING");
-        command.add_option("--format", m_strFormat, "Output format (default: text, the report), in any letter case")
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({ "text", "markdown", "json", "csv" }, CLI::ignore_case));
         command
-            .add_option(
-                "--output", m_strOutput, "Write to FILE instead of the standard output (-: the standard output)")
+            .add_option("--format", m_strFormat,
+                "Output format (default: text, the report): text, markdown, json, csv, foundry (a Foundry VTT "
+                "journal entry), html (cards to print) or obsidian (a folder of notes), in any letter case")
+            ->type_name("FORMAT")
+            ->check(
+                CLI::IsMember({ "text", "markdown", "json", "csv", "foundry", "html", "obsidian" }, CLI::ignore_case));
+        command
+            .add_option("--output", m_strOutput,
+                "Write to FILE instead of the standard output (-: the standard output); for obsidian the folder "
+                "to write the notes into")
             ->type_name("FILE");
+        command
+            .add_option("--title", m_strTitle,
+                "Title of the journal entry, the page or the index note (foundry, html, obsidian; default: Kontakty)")
+            ->type_name("TEXT");
+        command.add_flag("--player", m_bPlayer, "Leave out what players must not see, the reliability (html, foundry)");
+        command.add_flag("--force", m_bForce, "Replace notes that exist (obsidian)");
         m_Constraints.AddTo(command);
         command
             .add_option("--reroll", m_strReroll,
@@ -195,17 +215,35 @@ public:
         if (!bCp1250)
             throw CBadArgument("--encoding: '" + m_strEncoding + "' is neither utf-8 nor cp1250");
         command.m_bCp1250 = *bCp1250;
+        using Format = CGenerateCommand::Format;
         const std::string strFormat = ToLowerAscii(m_strFormat); // checked in any letter case
-        command.m_format = strFormat == "markdown" ? CGenerateCommand::Format::Markdown
-            : strFormat == "json"                  ? CGenerateCommand::Format::Json
-            : strFormat == "csv"                   ? CGenerateCommand::Format::Csv
-                                                   : CGenerateCommand::Format::Text;
-        if (command.m_bCp1250 && command.m_format != CGenerateCommand::Format::Text)
+        command.m_format = strFormat == "markdown" ? Format::Markdown
+            : strFormat == "json"                  ? Format::Json
+            : strFormat == "csv"                   ? Format::Csv
+            : strFormat == "foundry"               ? Format::Foundry
+            : strFormat == "html"                  ? Format::Html
+            : strFormat == "obsidian"              ? Format::Obsidian
+                                                   : Format::Text;
+        const Format format = command.m_format;
+        if (command.m_bCp1250 && format != Format::Text)
             throw CBadArgument(
                 "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
         if (m_pCommand->count("--output") > 0 && m_strOutput.empty())
             throw CBadArgument("--output: the file name is empty");
+        if (format == Format::Obsidian && (m_strOutput.empty() || m_strOutput == "-"))
+            throw CBadArgument("--output: the obsidian format needs the folder to write the notes into");
         command.m_strOutput = m_strOutput == "-" ? "" : m_strOutput;
+        if (m_pCommand->count("--title") > 0) {
+            if (format != Format::Foundry && format != Format::Html && format != Format::Obsidian)
+                throw CBadArgument("--title: only the foundry, html and obsidian formats have a title");
+            command.m_strTitle = TitleOrThrow(m_strTitle);
+        }
+        if (m_bPlayer && format != Format::Html && format != Format::Foundry)
+            throw CBadArgument("--player: only the html and foundry formats have a version for players");
+        command.m_bPlayer = m_bPlayer;
+        if (m_bForce && format != Format::Obsidian)
+            throw CBadArgument("--force: only the obsidian format keeps files that exist; the others replace them");
+        command.m_bForce = m_bForce;
         command.m_Constraints = m_Constraints.Constraints();
         if (m_pCommand->count("--reroll") > 0) {
             const auto numbers = CliArguments::ParseNumbers(m_strReroll);
@@ -229,9 +267,57 @@ private:
     std::string m_strEncoding = "utf-8";
     std::string m_strFormat = "text";
     std::string m_strOutput;
+    std::string m_strTitle;
+    bool m_bPlayer = false;
+    bool m_bForce = false;
     CConstraintOptions m_Constraints;
     std::string m_strReroll;
     std::string m_strCampaign;
+};
+
+// base's options, checked when the command runs.
+class CBaseOptions final
+{
+public:
+    void AddTo(CLI::App& command)
+    {
+        m_pCommand = &command;
+        command
+            .add_option("--format", m_strFormat,
+                "Output format (default: foundry, a Foundry VTT roll table), in any letter case")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({ "foundry" }, CLI::ignore_case));
+        command.add_flag("--no-chances", m_bNoChances, "Weigh the descriptions without their chances");
+        command.add_option("--special", m_strSpecial, "The special-ability curve the weights follow (default: 1,10,2)")
+            ->type_name("START,END,NONLINEARITY");
+        command.add_option("--title", m_strTitle, "Name of the roll table (default: Kontakty)")->type_name("TEXT");
+        command
+            .add_option(
+                "--output", m_strOutput, "Write to FILE instead of the standard output (-: the standard output)")
+            ->type_name("FILE");
+    }
+
+    CBaseCommand Command(const std::string& strData) const
+    {
+        CBaseCommand command;
+        command.m_strData = strData;
+        command.m_bUseChances = !m_bNoChances;
+        command.m_Special = CurveOrThrow("--special", m_strSpecial);
+        if (m_pCommand->count("--title") > 0)
+            command.m_strTitle = TitleOrThrow(m_strTitle);
+        if (m_pCommand->count("--output") > 0 && m_strOutput.empty())
+            throw CBadArgument("--output: the file name is empty");
+        command.m_strOutput = m_strOutput == "-" ? "" : m_strOutput;
+        return command;
+    }
+
+private:
+    CLI::App* m_pCommand = nullptr;
+    std::string m_strFormat = "foundry";
+    bool m_bNoChances = false;
+    std::string m_strSpecial = "1,10,2";
+    std::string m_strTitle;
+    std::string m_strOutput;
 };
 
 CLI::App* AddCommand(CLI::App& app, const char* pszName, const char* pszDescription)
@@ -286,6 +372,12 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     data.AddTo(*pGenerate);
     generate.AddTo(*pGenerate);
 
+    CBaseOptions baseOptions;
+    CLI::App* pBase
+        = AddCommand(app, "base", "Write the whole contact base for another program (a Foundry VTT roll table)");
+    data.AddTo(*pBase);
+    baseOptions.AddTo(*pBase);
+
     CLI::App* pCheck = AddCommand(app, "check", "Report what in the data files the loader would not take as written");
     data.AddTo(*pCheck);
 
@@ -323,6 +415,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         }
         if (pGenerate->parsed())
             return generate.Command(data.Folder()).Run(out, err);
+        if (pBase->parsed())
+            return baseOptions.Command(data.Folder()).Run(out, err);
         if (pCheck->parsed()) {
             CCheckCommand command;
             command.m_strData = data.Folder();

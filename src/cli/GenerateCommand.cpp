@@ -2,14 +2,18 @@
 
 #include "cli/CampaignCommand.h"
 #include "cli/DataCommand.h"
+#include "cli/DocumentOutput.h"
 #include "cli/LoadMessage.h"
-#include "platform/OutputFile.h"
+#include "generation/CardExport.h"
 #include "generation/ContactGenerator.h"
+#include "generation/FoundryExport.h"
+#include "generation/NoteExport.h"
 #include "generation/ReportExport.h"
-#include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
@@ -54,42 +58,65 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
                 << " contacts could be drawn again: no other description is left\n";
     }
 
-    // The report goes out in blocks as it is formatted, to the standard output
-    // or into the output file, which replaces the old one only once complete.
-    COutputFile file;
-    if (!m_strOutput.empty() && !file.Open(m_strOutput)) {
-        err << "merovil-cli: cannot write " << m_strOutput << ": " << file.GetReason() << '\n';
-        return 1;
-    }
-    CReportStream::Sink sink;
-    if (m_strOutput.empty())
-        sink = [&out](std::string_view block) {
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-            return static_cast<bool>(out);
-        };
-    else
-        sink = [&file](std::string_view block) { return file.Write(block); };
-    CReportStream stream(
-        sink, m_format == Format::Text && m_bCp1250 ? CReportStream::Encoding::Cp1250 : CReportStream::Encoding::Utf8);
-    switch (m_format) {
-    case Format::Text: CReportWriter::Write(list, stream); break;
-    case Format::Markdown: CReportExport::WriteMarkdown(list, stream); break;
-    case Format::Json: CReportExport::WriteJson(list, stream); break;
-    case Format::Csv: CReportExport::WriteCsv(list, stream); break;
-    }
-    const bool bWritten = stream.Finish();
     // The text and Markdown reports end with a note; a script reads stderr.
-    if (list.IsShort()) {
+    const auto noteShortage = [&] {
+        if (!list.IsShort())
+            return;
         err << "merovil-cli: only " << list.contacts.size() << " of " << m_nCount << " contacts could be made";
         if (list.nAvailable >= 0)
             err << " (" << list.nAvailable << " descriptions left by the constraints and the campaign)";
         err << '\n';
+    };
+    if (m_format == Format::Obsidian) {
+        CNoteExport::Folder folder;
+        folder.strPath = m_strOutput;
+        if (!m_strTitle.empty())
+            folder.svTitle = m_strTitle;
+        folder.bForce = m_bForce;
+        std::string strPath;
+        int nError = 0;
+        const bool bWritten = CNoteExport::WriteFolder(list, folder, strPath, nError);
+        noteShortage();
+        if (!bWritten) {
+            err << "merovil-cli: cannot write " << strPath << ": " << std::strerror(nError)
+                << (nError == EEXIST ? " (--force replaces notes that exist)\n" : "\n");
+            return 1;
+        }
+    } else {
+        // The report goes out in blocks as it is formatted, to the standard
+        // output or into the output file.
+        const int nExit = WriteDocument(m_strOutput, out, err,
+            m_format == Format::Text && m_bCp1250 ? CReportStream::Encoding::Cp1250 : CReportStream::Encoding::Utf8,
+            [&](CReportStream& stream) {
+                switch (m_format) {
+                case Format::Text: CReportWriter::Write(list, stream); break;
+                case Format::Markdown: CReportExport::WriteMarkdown(list, stream); break;
+                case Format::Json: CReportExport::WriteJson(list, stream); break;
+                case Format::Csv: CReportExport::WriteCsv(list, stream); break;
+                case Format::Foundry: {
+                    CFoundryExport::Journal journal;
+                    if (!m_strTitle.empty())
+                        journal.svTitle = m_strTitle;
+                    journal.bPlayer = m_bPlayer;
+                    CFoundryExport::WriteJournal(list, journal, stream);
+                    break;
+                }
+                case Format::Html: {
+                    CCardExport::Page page;
+                    if (!m_strTitle.empty())
+                        page.svTitle = m_strTitle;
+                    page.bPlayer = m_bPlayer;
+                    CCardExport::WriteHtml(list, page, stream);
+                    break;
+                }
+                case Format::Obsidian: break; // written above
+                }
+            });
+        noteShortage();
+        if (nExit != 0)
+            return nExit;
     }
 
-    if (!m_strOutput.empty() && (!bWritten || !file.Commit())) {
-        err << "merovil-cli: cannot write " << m_strOutput << ": " << file.GetReason() << '\n';
-        return 1;
-    }
     // The campaign takes the report only once it is out.
     if (!m_strCampaign.empty() && (m_strOutput.empty() ? static_cast<bool>(out.flush()) : true)) {
         campaign.AddReport(list, generator.GetBase());

@@ -10,7 +10,8 @@
 #include <vector>
 
 // merovil-cli generate: one report, exactly as the window shows it, or the
-// same contacts as Markdown, JSON or CSV. When fewer contacts can be made
+// same contacts as Markdown, JSON, CSV, a Foundry VTT journal entry, cards to
+// print (HTML) or a folder of Obsidian notes. When fewer contacts can be made
 // than asked, a note on err says so; that is no failure.
 class CGenerateCommand final
 {
@@ -20,7 +21,10 @@ public:
         Text,
         Markdown,
         Json,
-        Csv
+        Csv,
+        Foundry,
+        Html,
+        Obsidian
     };
 
     std::string m_strData; // empty: the contact base the search finds
@@ -31,10 +35,13 @@ public:
     CurveValues m_Reliability;
     bool m_bCp1250 = false;
     Format m_format = Format::Text;
-    std::string m_strOutput; // a file (see COutputFile); empty: out
+    std::string m_strOutput; // a file (see COutputFile); empty: out. Obsidian: the folder
     DrawConstraints m_Constraints;
     std::vector<int> m_Reroll; // numbers of contacts to draw again
     std::string m_strCampaign; // a campaign file; empty: none
+    std::string m_strTitle; // UTF-8; empty: each format's own
+    bool m_bPlayer = false; // html and foundry: leave out the reliability
+    bool m_bForce = false; // obsidian: replace notes that exist
 
     int Run(std::ostream& out, std::ostream& err) const;
 };

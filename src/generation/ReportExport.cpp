@@ -1,9 +1,8 @@
 #include "generation/ReportExport.h"
 
+#include "generation/ExportText.h"
 #include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -42,26 +41,6 @@ void AppendEscaped(CReportStream& out, std::string_view text, NeedsEscape&& need
         nRun = i + 1;
     }
     out.Append(text.substr(nRun));
-}
-
-void AppendJsonString(CReportStream& out, std::string_view text)
-{
-    out.Append('"');
-    AppendEscaped(
-        out, text,
-        [&](std::size_t i) { return text[i] == '"' || text[i] == '\\' || static_cast<unsigned char>(text[i]) < 0x20; },
-        [&](std::size_t i) {
-            const char c = text[i];
-            if (c == '"' || c == '\\') {
-                out.Append('\\');
-                out.Append(c);
-                return;
-            }
-            char sz[7];
-            std::snprintf(sz, sizeof sz, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            out.Append(sz);
-        });
-    out.Append('"');
 }
 
 void AppendCsvField(CReportStream& out, std::string_view text)
@@ -137,7 +116,7 @@ template <class Append> std::string Escaped(std::string_view text, Append&& appe
 
 std::string CReportExport::JsonString(std::string_view text)
 {
-    return Escaped(text, AppendJsonString);
+    return Escaped(text, ExportText::AppendJsonString);
 }
 
 std::string CReportExport::CsvField(std::string_view text)
@@ -202,17 +181,17 @@ void CReportExport::WriteJson(const ContactList& list, CReportStream& out)
         out.Append(&contact != list.contacts.data() ? ",\n  {\"number\": " : "  {\"number\": ");
         out.AppendNumber(contact.nNumber);
         out.Append(", \"firstName\": ");
-        AppendJsonString(out, fields.strFirstName);
+        ExportText::AppendJsonString(out, fields.strFirstName);
         out.Append(", \"surname\": ");
-        AppendJsonString(out, fields.strSurname);
+        ExportText::AppendJsonString(out, fields.strSurname);
         out.Append(", \"sex\": ");
-        AppendJsonString(out, fields.strSex);
+        ExportText::AppendJsonString(out, fields.strSex);
         out.Append(", \"specialAbility\": ");
         out.AppendNumber(contact.nSpecialAbility);
         out.Append(", \"reliability\": ");
         out.AppendNumber(contact.nReliability);
         out.Append(", \"text\": ");
-        AppendJsonString(out, fields.strText);
+        ExportText::AppendJsonString(out, fields.strText);
         out.Append('}');
     }
     out.Append("\n]\n");

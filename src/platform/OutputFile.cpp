@@ -212,6 +212,7 @@ Target Resolve(const std::string& strPath)
 bool COutputFile::Fail(int nError)
 {
     Abort();
+    m_nError = nError;
     m_strReason = std::strerror(nError);
     return false;
 }
@@ -220,6 +221,7 @@ bool COutputFile::Open(const std::string& strPath, Existing existing)
 {
     Abort();
     m_strReason.clear();
+    m_nError = 0;
     if (strPath.empty())
         return Fail(ENOENT);
     if (strPath.back() == '/')

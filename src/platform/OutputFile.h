@@ -39,7 +39,8 @@ public:
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;
 
-    // Each returns false on failure, with the system's reason in GetReason();
+    // Each returns false on failure, with the system's reason in GetReason()
+    // and its errno in GetError();
     // the file is then abandoned as by Abort.
     bool Open(const std::string& strPath, Existing existing = Existing::Replace);
     bool Write(std::string_view bytes);
@@ -49,6 +50,7 @@ public:
     void Abort();
 
     const std::string& GetReason() const { return m_strReason; }
+    int GetError() const { return m_nError; }
 
     // Makes Open use a named temporary file even where the file system offers
     // anonymous ones (O_TMPFILE); for tests of the fallback.
@@ -78,4 +80,5 @@ private:
     bool m_bAnonymousAllowed = true;
     bool m_bKeepExisting = false;
     std::string m_strReason;
+    int m_nError = 0;
 };
