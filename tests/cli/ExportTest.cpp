@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <set>
@@ -309,4 +310,79 @@ TEST(Export, FailureToWriteIsReportedAndLeavesNothingBehind)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++nEntries;
     EXPECT_EQ(nEntries, 1); // only "taken": no temporary file survived
+}
+
+// Notes are never overwritten unless asked: one that exists stops the export
+// before any note is written; --force replaces them all.
+TEST(Export, ObsidianNotesKeepWhatExistsUnlessForced)
+{
+    CTempDataDir dir;
+    const std::string strFolder = (dir.Path() / "notatki" / "kontakty").string();
+    const std::vector<std::string> args = { "generate", "--data", DataDir("worked"), "--seed", "3", "--count", "2",
+        "--format", "obsidian", "--output" };
+    const auto run = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return RunCli(all);
+    };
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(strFolder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    const CliRun first = run({ strFolder + "/" });
+    ASSERT_EQ(first.nExit, 0) << first.strErr;
+    EXPECT_EQ(first.strOut + first.strErr, "");
+    const std::vector<std::string> names = listing();
+    ASSERT_EQ(names.size(), 3u); // two notes and the index
+    EXPECT_EQ(names.back(), "Kontakty.md");
+    const std::string strNote = strFolder + "/" + names.front();
+    const std::string strWritten = ReadFileBytes(strNote);
+    EXPECT_TRUE(strWritten.starts_with("---\ntags: [kontakt]\nnumber: 1\n")) << strWritten;
+
+    // The index exists, the second note does not: still nothing is written.
+    std::filesystem::remove(strFolder + "/" + names[1]);
+    dir.Write("notatki/kontakty/" + names.front(), "my own notes");
+    const CliRun kept = run({ strFolder });
+    EXPECT_EQ(kept.nExit, 1);
+    EXPECT_EQ(
+        kept.strErr, "merovil-cli: cannot write " + strNote + ": File exists (--force replaces notes that exist)\n");
+    EXPECT_EQ(ReadFileBytes(strNote), "my own notes");
+    EXPECT_FALSE(std::filesystem::exists(strFolder + "/" + names[1]));
+
+    const CliRun forced = run({ strFolder, "--force" });
+    EXPECT_EQ(forced.nExit, 0) << forced.strErr;
+    EXPECT_EQ(ReadFileBytes(strNote), strWritten);
+    EXPECT_EQ(listing(), names);
+
+    // A folder that cannot be made.
+    dir.Write("plik", "");
+    const CliRun blocked = run({ (dir.Path() / "plik" / "x").string() });
+    EXPECT_EQ(blocked.nExit, 1);
+    EXPECT_EQ(
+        blocked.strErr, "merovil-cli: cannot write " + (dir.Path() / "plik" / "x").string() + ": Not a directory\n");
+}
+
+// The players' version leaves the reliability out of the cards and the
+// journal alike; the title is the page's and the journal's.
+TEST(Export, PlayersVersionAndTitle)
+{
+    for (const char* pszFormat : { "html", "foundry" }) {
+        SCOPED_TRACE(pszFormat);
+        const std::vector<std::string> args
+            = { "generate", "--data", DataDir("worked"), "--seed", "3", "--count", "2", "--format", pszFormat };
+        std::vector<std::string> player = args;
+        player.insert(player.end(), { "--player", "--title", "Dla graczy" });
+        const CliRun gm = RunCli(args);
+        const CliRun players = RunCli(player);
+        ASSERT_EQ(gm.nExit + players.nExit, 0);
+        EXPECT_NE(gm.strOut.find("Wiarygodno\xC5\x9B\xC4\x87"), std::string::npos);
+        EXPECT_EQ(players.strOut.find("Wiarygodno\xC5\x9B\xC4\x87"), std::string::npos);
+        EXPECT_NE(gm.strOut.find("Kontakty"), std::string::npos);
+        EXPECT_NE(players.strOut.find("Dla graczy"), std::string::npos);
+        EXPECT_EQ(players.strOut.find("Kontakty"), std::string::npos);
+    }
 }
