@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
-          nlohmann-json3-dev
+          nlohmann-json3-dev python3-jsonschema python3-html5lib python3-yaml
           xvfb xauth fonts-dejavu-core fonts-wine ${MEROVIL_EXTRA_PACKAGES:-})
 
 missing=()

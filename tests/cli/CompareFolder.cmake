@@ -1,0 +1,21 @@
+# cmake -DPROGRAM=... -DARGS=a;b;c -DEXPECTED=folder -DACTUAL=folder -P CompareFolder.cmake
+# Runs the program with "--output ACTUAL" into an empty folder and fails
+# unless it holds the same files as EXPECTED, each equal byte for byte.
+file(REMOVE_RECURSE ${ACTUAL})
+execute_process(COMMAND ${PROGRAM} ${ARGS} --output ${ACTUAL} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} ${ARGS} --output ${ACTUAL} exited with ${result}")
+endif()
+file(GLOB expected_files RELATIVE ${EXPECTED} ${EXPECTED}/*)
+file(GLOB actual_files RELATIVE ${ACTUAL} ${ACTUAL}/*)
+list(SORT expected_files)
+list(SORT actual_files)
+if(NOT expected_files STREQUAL actual_files)
+  message(FATAL_ERROR "${ACTUAL} holds\n  ${actual_files}\nnot\n  ${expected_files}")
+endif()
+foreach(name IN LISTS expected_files)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED}/${name} ${ACTUAL}/${name} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${ACTUAL}/${name} differs:\n  diff -u \"${EXPECTED}/${name}\" \"${ACTUAL}/${name}\"")
+  endif()
+endforeach()
