@@ -123,7 +123,10 @@ completes() {
   # shellcheck disable=SC2016 # expanded by the inner bash
   bash -c 'source "$1" && COMP_WORDS=(merovil-cli gen) COMP_CWORD=1 && _merovil_cli merovil-cli gen merovil-cli &&
            [ "${COMPREPLY[*]}" = generate ] && COMP_WORDS=(merovil-cli generate --format "") COMP_CWORD=3 &&
-           _merovil_cli merovil-cli "" --format && [ "${COMPREPLY[*]}" = "text markdown json csv" ]' \
+           _merovil_cli merovil-cli "" --format &&
+           [ "${COMPREPLY[*]}" = "text markdown json csv foundry html obsidian" ] &&
+           COMP_WORDS=(merovil-cli base --format "") COMP_CWORD=3 && _merovil_cli merovil-cli "" --format &&
+           [ "${COMPREPLY[*]}" = foundry ]' \
     _ "$prefix/share/bash-completion/completions/merovil-cli"
 }
 step "bash completion for merovil-cli" completes
