@@ -2,6 +2,7 @@
 
 #include "about/AboutDlg.h"
 #include "app/DialogControls.h"
+#include "app/ReportActions.h"
 #include "charts/ODStatic.h"
 #include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
@@ -131,6 +132,7 @@ void CContactGenDlg::CreateControls()
 
     m_editOutput = Place(new CReadOnlyEdit(this), 0, 66, 294, 186, QStringLiteral("editOutput"));
     m_editOutput->setFocusPolicy(Qt::ClickFocus);
+    m_pReportActions = new CReportActions(m_editOutput, m_Contacts, this);
 
     MakeGroup(this, "Opcje generowania kontaktów", 0, 0, 294, 66);
     m_SpecialEditor.CreateGroup();

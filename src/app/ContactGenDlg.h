@@ -12,6 +12,7 @@
 class CDataExchange;
 class CODStatic;
 class CReadOnlyEdit;
+class CReportActions;
 class CSpinButton;
 class QCheckBox;
 class QComboBox;
@@ -102,6 +103,7 @@ private:
     QLineEdit* m_editLevel = nullptr;
     QCheckBox* m_checkUseChances = nullptr;
     CReadOnlyEdit* m_editOutput = nullptr;
+    CReportActions* m_pReportActions = nullptr; // the report box's menu: copy, save, print
     QPushButton* m_btnGenerate = nullptr;
 
     QString m_strAboutMenu; // the About item of the context menu; empty: no item

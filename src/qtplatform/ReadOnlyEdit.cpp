@@ -1,5 +1,8 @@
 #include "qtplatform/ReadOnlyEdit.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
 CReadOnlyEdit::CReadOnlyEdit(QWidget* pParent)
     : QPlainTextEdit(pParent)
 {
@@ -46,4 +49,35 @@ void CReadOnlyEdit::SetText(const QString& strText)
 {
     m_strText = strText;
     setPlainText(ToDocumentText(strText));
+}
+
+int CReadOnlyEdit::TextOffsetOf(int nDocumentPosition) const
+{
+    // The document has one character for each line end, CR LF included.
+    const QChar* const pBegin = m_strText.constData();
+    const QChar* p = pBegin;
+    const QChar* const pEnd = p + m_strText.size();
+    for (int nPosition = 0; nPosition < nDocumentPosition && p != pEnd; ++nPosition) {
+        if (*p++ == u'\r' && p != pEnd && *p == u'\n')
+            ++p;
+    }
+    return static_cast<int>(p - pBegin);
+}
+
+std::unique_ptr<QMenu> CReadOnlyEdit::CreateContextMenu(const QPoint& ptViewport, bool bKeyboard)
+{
+    std::unique_ptr<QMenu> pMenu(createStandardContextMenu(ptViewport));
+    if (m_menuHook) {
+        const int nPosition = bKeyboard ? textCursor().position() : cursorForPosition(ptViewport).position();
+        m_menuHook(*pMenu, TextOffsetOf(nPosition));
+    }
+    return pMenu;
+}
+
+void CReadOnlyEdit::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    const bool bKeyboard = pEvent->reason() == QContextMenuEvent::Keyboard;
+    // The event comes through the viewport, in its coordinates.
+    const std::unique_ptr<QMenu> pMenu = CreateContextMenu(pEvent->pos(), bKeyboard);
+    pMenu->exec(pEvent->globalPos());
 }

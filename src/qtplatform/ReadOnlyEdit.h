@@ -3,6 +3,11 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QMenu;
+
 // A read-only, line-wrapping, multi-line text box. It takes text with CR LF
 // line ends and shows each line as a line; the text is never read as markup.
 // What it was given is kept, so reading it back costs nothing.
@@ -17,6 +22,23 @@ public:
     void SetText(const QString& strText);
     const QString& GetText() const { return m_strText; }
 
+    // Adds to the context menu, whose standard items (copy, select all) come
+    // first. nTextOffset is where in GetText() the menu was opened: the
+    // character under the mouse, or at the cursor when opened by keyboard.
+    using MenuHook = std::function<void(QMenu& menu, int nTextOffset)>;
+    void SetMenuHook(MenuHook hook) { m_menuHook = std::move(hook); }
+
+    // The context menu for a point of the viewport, or for the cursor when
+    // bKeyboard: what a right click or the menu key shows.
+    std::unique_ptr<QMenu> CreateContextMenu(const QPoint& ptViewport, bool bKeyboard);
+
+    // The place in GetText() of a place in the document shown.
+    int TextOffsetOf(int nDocumentPosition) const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
 private:
     QString m_strText;
+    MenuHook m_menuHook;
 };
