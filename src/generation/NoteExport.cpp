@@ -119,7 +119,7 @@ std::string CNoteExport::SafeFileName(std::string_view svUtf8)
     const std::size_t nLead = strName.find_first_not_of(' ');
     strName.erase(0, nLead == std::string::npos ? strName.size() : nLead);
     if (strName.empty() || strName.front() == '.' || IsDeviceName(strName))
-        strName.insert(0, "_");
+        strName = '_' + strName; // insert(0, "_") trips GCC 12's -Wrestrict at -O3
     return strName;
 }
 

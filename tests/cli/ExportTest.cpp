@@ -358,8 +358,11 @@ TEST(Export, ObsidianNotesKeepWhatExistsUnlessForced)
     EXPECT_EQ(ReadFileBytes(strNote), strWritten);
     EXPECT_EQ(listing(), names);
 
-    // A folder that cannot be made.
+    // A folder that cannot be made, and a file where the folder should be.
     dir.Write("plik", "");
+    const CliRun onFile = run({ (dir.Path() / "plik").string() });
+    EXPECT_EQ(onFile.nExit, 1);
+    EXPECT_EQ(onFile.strErr, "merovil-cli: cannot write " + (dir.Path() / "plik").string() + ": Not a directory\n");
     const CliRun blocked = run({ (dir.Path() / "plik" / "x").string() });
     EXPECT_EQ(blocked.nExit, 1);
     EXPECT_EQ(
