@@ -321,10 +321,12 @@ TEST(GenerateFromBytes, GivesTheReportsOfTheSameFilesInAFolder)
 {
     // The shipped base, and one whose files use every line rule at once.
     CTempDataDir hostile;
+    // A NUL inside: the length is the array's, as a count written by hand read past its end.
+    static constexpr char kDescriptions[]
+        = "@ poziom:2-5 plec:n szansa:50\r\nOpis\0ukryty\r\nOpis kobiecy\r\n@\r\nInny\r\n";
     hostile.WriteBase("  Nowak \r\n# komentarz\r\n\r\nMazur\x1A"
                       "Kowalski\r\n",
-        "{meskie}\r\nJan\r\n{zenskie}\r\n\xA3ucja\0Ewa\r\n",
-        std::string("@ poziom:2-5 plec:n szansa:50\r\nOpis\0ukryty\r\nOpis kobiecy\r\n@\r\nInny\r\n", 73));
+        "{meskie}\r\nJan\r\n{zenskie}\r\n\xA3ucja\0Ewa\r\n", std::string_view(kDescriptions, sizeof kDescriptions - 1));
     for (const std::string& strDir : { std::string(MEROVIL_SHIPPED_DATA), hostile.Directory() }) {
         SCOPED_TRACE(strDir);
         auto Bytes = [&](const char* pszName) {
