@@ -133,7 +133,9 @@ std::vector<std::string> CNoteExport::NoteNames(const ContactList& list)
         if (strNumber.size() < nWidth)
             strNumber.insert(0, nWidth - strNumber.size(), '0');
         const std::string strName = CodePage::Cp1250ToUtf8(FullName(contact));
-        names.push_back(SafeFileName(strName.empty() ? strNumber : strNumber + " " + strName));
+        if (!strName.empty())
+            strNumber.append(" ").append(strName);
+        names.push_back(SafeFileName(strNumber));
     }
     return names;
 }
