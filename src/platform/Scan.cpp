@@ -64,7 +64,12 @@ std::size_t ScanInteger(std::string_view text, int& nValue, int nBase)
     const std::string prefix = NumberPrefix(text);
     char* pEnd = nullptr;
     // strtol saturates at the bounds of long; the int bounds come after.
+#if defined(__EMSCRIPTEN__)
+    // musl has no strtol_l; its strtol reads numbers as the "C" locale does whatever the locale.
+    const long nRead = std::strtol(prefix.c_str(), &pEnd, nBase);
+#else
     const long nRead = strtol_l(prefix.c_str(), &pEnd, nBase, locale);
+#endif
     const std::size_t nUsed = static_cast<std::size_t>(pEnd - prefix.c_str());
     if (nUsed == 0)
         return 0;
