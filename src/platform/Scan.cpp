@@ -70,7 +70,11 @@ std::size_t ScanInteger(std::string_view text, int& nValue, int nBase)
 #else
     const long nRead = strtol_l(prefix.c_str(), &pEnd, nBase, locale);
 #endif
-    const std::size_t nUsed = static_cast<std::size_t>(pEnd - prefix.c_str());
+    std::size_t nUsed = static_cast<std::size_t>(pEnd - prefix.c_str());
+    // "0x" without a hex digit is the number 0 followed by an x; musl's
+    // strtol takes the x too.
+    if (nUsed > 0 && (prefix[nUsed - 1] == 'x' || prefix[nUsed - 1] == 'X'))
+        --nUsed;
     if (nUsed == 0)
         return 0;
     nValue = nRead > INT_MAX ? INT_MAX : nRead < INT_MIN ? INT_MIN : static_cast<int>(nRead);

@@ -1,6 +1,21 @@
+#include "web/ShippedBase.h"
 #include "web/WebSession.h"
 
 #include <emscripten/bind.h>
+
+namespace
+{
+// A file of the shipped base as a Uint8Array of its own: a user base that
+// replaces only some files takes the others from here.
+emscripten::val ShippedFile(int nFile)
+{
+    const std::string_view bytes = nFile == 0 ? ShippedBase::Descriptions()
+        : nFile == 1                          ? ShippedBase::FirstNames()
+                                              : ShippedBase::Surnames();
+    const auto view = emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()));
+    return emscripten::val::global("Uint8Array").new_(view);
+}
+} // namespace
 
 // The page's view of the core: Module.WebSession and the plain values it
 // passes. Strings from the page arrive as UTF-8, or as bytes when the page
@@ -22,6 +37,8 @@ EMSCRIPTEN_BINDINGS(merovil)
     register_vector<int>("IntList");
     register_vector<double>("DoubleList");
     register_vector<WebFinding>("FindingList");
+    // 0 Opis.frd, 1 Imiona.frd, 2 Nazw.frd.
+    function("shippedFile", &ShippedFile);
 
     class_<CWebSession>("WebSession")
         .constructor<>()

@@ -34,23 +34,17 @@ std::string Utf8Lines(std::string strText)
 }
 } // namespace
 
+// The report shown stays exportable after a load: its list holds its own texts.
 bool CWebSession::LoadShipped()
 {
-    return Loaded(m_Generator.LoadFromMemory(
-        { ShippedBase::Descriptions(), ShippedBase::FirstNames(), ShippedBase::Surnames() }));
+    return m_Generator.LoadFromMemory(
+        { ShippedBase::Descriptions(), ShippedBase::FirstNames(), ShippedBase::Surnames() });
 }
 
 bool CWebSession::LoadFiles(
     const std::string& strDescriptions, const std::string& strFirstNames, const std::string& strSurnames)
 {
-    return Loaded(m_Generator.LoadFromMemory({ strDescriptions, strFirstNames, strSurnames }));
-}
-
-bool CWebSession::Loaded(bool bLoaded)
-{
-    // A report already made keeps its texts; a new base starts without one.
-    m_Contacts = ContactList();
-    return bLoaded;
+    return m_Generator.LoadFromMemory({ strDescriptions, strFirstNames, strSurnames });
 }
 
 std::string CWebSession::GetLoadFailure() const

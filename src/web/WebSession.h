@@ -89,8 +89,6 @@ public:
     static std::string Cp1250ToUtf8(const std::string& strBytes);
 
 private:
-    bool Loaded(bool bLoaded);
-
     CContactGenerator m_Generator { 1 };
     ContactList m_Contacts;
 };
