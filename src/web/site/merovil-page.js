@@ -47,6 +47,13 @@
     element.classList.toggle('error', !!bError);
   }
 
+  // The base's state, and what went wrong with the files given, apart.
+  function SetBaseStatus(strError, strStatus) {
+    $('base-error').textContent = strError;
+    $('base-error').hidden = !strError;
+    SetStatus($('base-status'), strStatus, false);
+  }
+
   function ShowFieldError(input, errorElement, text) {
     input.setAttribute('aria-invalid', text ? 'true' : 'false');
     errorElement.textContent = text || '';
@@ -211,7 +218,7 @@
       const bar = Svg('rect', { x: x, y: nBase - nBarHeight, width: dBar, height: nBarHeight, fill: 'rgb(36,36,196)' });
       bar.append(Svg('title', {}, 'poziom ' + (i + 1) + ': ' + (labels ? labels[i] + '%' : nValue)));
       svg.append(bar);
-      svg.append(Svg('text', { x: x + dBar / 2, y: nBase + 13, 'text-anchor': 'middle', 'font-size': 12 }, i + 1));
+      svg.append(Svg('text', { x: x + dBar / 2, y: nBase + 13, 'text-anchor': 'middle', 'font-size': 11 }, i + 1));
       if (labels)
         svg.append(
           Svg('text', { x: x + dBar / 2, y: nBase - nBarHeight - 3, 'text-anchor': 'middle', 'font-size': 9 }, labels[i])
@@ -235,7 +242,7 @@
     const svg = NewChart(nWidth, nHeight);
     const nLeft = 18;
     const nTop = 5;
-    const nRight = nWidth - 6;
+    const nRight = nWidth - 9;
     const nBottom = nHeight - 14;
     const dYUnit = (nBottom - nTop) / 10;
     const dXUnit = (nRight - nLeft) / 8;
@@ -605,10 +612,10 @@
       else given[i] = file;
     }
     const strSkipped = skipped.length
-      ? 'Pominięto: ' + skipped.join(', ') + ' (nazwy plików bazy to ' + kFiles.join(', ') + '). '
+      ? 'Pominięto: ' + skipped.join(', ') + ' (nazwy plików bazy to ' + kFiles.join(', ') + ').'
       : '';
     if (!given.some(Boolean)) {
-      SetStatus($('base-status'), strSkipped + 'Nie wczytano żadnego pliku.', true);
+      SetBaseStatus((strSkipped + ' Nie wczytano żadnego pliku.').trim(), DescribeBase(state.base));
       return;
     }
     const base = { files: [], sources: [] };
@@ -629,17 +636,17 @@
     }
     const strFailure = UseBase(base);
     if (strFailure) {
-      SetStatus($('base-status'), strSkipped + 'Nie udało się wczytać bazy (' + strFailure + '); w użyciu zostaje poprzednia.', true);
+      SetBaseStatus((strSkipped + ' Nie udało się wczytać bazy (' + strFailure + '); w użyciu zostaje poprzednia.').trim(), DescribeBase(state.base));
       return;
     }
     const strStored = await StoreBase(base);
-    SetStatus($('base-status'), strSkipped + DescribeBase(base) + strStored, !!strSkipped);
+    SetBaseStatus(strSkipped, DescribeBase(base) + strStored);
   }
 
   async function OnBaseReset() {
     UseBase(ShippedBase());
     await StoreBase(null);
-    SetStatus($('base-status'), DescribeBase(state.base), false);
+    SetBaseStatus('', DescribeBase(state.base));
     $('base-files').focus();
   }
 
@@ -799,10 +806,10 @@
     let strStatus = '';
     if (stored) {
       const strFailure = UseBase({ files: stored.files, sources: stored.sources });
-      if (strFailure) strStatus = 'Zapamiętanej bazy nie udało się wczytać (' + strFailure + '). ';
+      if (strFailure) strStatus = 'Zapamiętanej bazy nie udało się wczytać (' + strFailure + ').';
     }
     if (!state.base) UseBase(ShippedBase());
-    SetStatus($('base-status'), strStatus + DescribeBase(state.base), !!strStatus);
+    SetBaseStatus(strStatus, DescribeBase(state.base));
     for (const strCurve of kCurves) DrawCurveChart(strCurve);
     $('startup').textContent = '';
     $('generate').disabled = false;
