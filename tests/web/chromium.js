@@ -96,8 +96,16 @@ class Chromium {
     }
     if (this.process.exitCode === null) this.process.kill('SIGKILL');
     await this.closed;
-    // Its helper processes may still be closing their files.
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    // Its helper processes may still be writing their last files for a moment.
+    for (let nTry = 0; nTry < 20; ++nTry) {
+      try {
+        fs.rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        await new Promise((resolve) => setTimeout(resolve, 250));
+      }
+    }
+    process.emitWarning('could not remove ' + this.profile);
   }
 }
 
