@@ -29,6 +29,9 @@ EMSCRIPTEN_BINDINGS(merovil)
         .field("end", &CurveValues::dEnd)
         .field("nonlinearity", &CurveValues::dNonlinearity);
     value_object<WebNumber>("WebNumber").field("ok", &WebNumber::bOk).field("value", &WebNumber::dValue);
+    value_object<WebFileInfo>("WebFileInfo")
+        .field("encoding", &WebFileInfo::nEncoding)
+        .field("replaced", &WebFileInfo::nReplaced);
     value_object<WebCurve>("WebCurve").field("ok", &WebCurve::bOk).field("values", &WebCurve::values);
     value_object<WebFinding>("WebFinding")
         .field("file", &WebFinding::strFile)
@@ -56,6 +59,7 @@ EMSCRIPTEN_BINDINGS(merovil)
         .function("contactCount", &CWebSession::GetContactCount)
         .function("isShort", &CWebSession::IsShort)
         .class_function("check", &CWebSession::Check)
+        .class_function("describeFile", &CWebSession::DescribeFile)
         .class_function("distribution", &CWebSession::GetDistribution)
         .class_function("formatShare", &CWebSession::FormatShare)
         .class_function("curveValues", &CWebSession::GetCurveValues)
@@ -66,6 +70,5 @@ EMSCRIPTEN_BINDINGS(merovil)
         .class_function("formatFieldDouble", &CWebSession::FormatFieldDouble)
         .class_function("readCount", &CWebSession::ReadCount)
         .class_function("readSeed", &CWebSession::ReadSeed)
-        .class_function("readCurve", &CWebSession::ReadCurve)
-        .class_function("cp1250ToUtf8", &CWebSession::Cp1250ToUtf8);
+        .class_function("readCurve", &CWebSession::ReadCurve);
 }

@@ -1,6 +1,7 @@
 #include "web/WebSession.h"
 
 #include "base/DataChecker.h"
+#include "base/DataFile.h"
 #include "cli/CliArguments.h"
 #include "generation/ReportExport.h"
 #include "generation/ReportWriter.h"
@@ -11,6 +12,7 @@
 #include "web/ShippedBase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace
@@ -24,6 +26,20 @@ constexpr std::size_t kIntChars = 63;
 std::string_view FieldText(const std::string& strText, std::size_t nMaxChars)
 {
     return std::string_view(strText).substr(0, nMaxChars);
+}
+
+// A file's bytes in the form the loader reads: UTF-8 converted as it converts it.
+std::string AsCp1250(const std::string& strBytes, std::size_t* pnReplaced = nullptr)
+{
+    const CDataFile::Encoding encoding = CDataFile::DetectEncoding(strBytes);
+    if (encoding == CDataFile::Encoding::Cp1250)
+        return strBytes;
+    std::string_view bytes = strBytes;
+    if (encoding == CDataFile::Encoding::Utf8WithBom)
+        bytes.remove_prefix(CDataFile::s_svByteOrderMark.size());
+    std::string strOut(bytes);
+    strOut.resize(CodePage::WriteUtf8AsCp1250(bytes, strOut.data(), pnReplaced));
+    return strOut;
 }
 
 std::string Utf8Lines(std::string strText)
@@ -107,16 +123,31 @@ std::string CWebSession::GetCsv() const
 std::vector<WebFinding> CWebSession::Check(
     const std::string& strDescriptions, const std::string& strFirstNames, const std::string& strSurnames)
 {
-    // The order of merovil-cli check: Nazw, Imiona, Opis.
+    // The checker reads Windows-1250: a UTF-8 file is checked as the loader
+    // reads it, converted. The order of merovil-cli check: Nazw, Imiona, Opis.
     std::vector<DataFinding> findings;
-    CDataChecker::CheckSurnames(DataFileName(DataFileId::Surnames), strSurnames, findings);
-    CDataChecker::CheckFirstNames(DataFileName(DataFileId::FirstNames), strFirstNames, findings);
-    CDataChecker::CheckDescriptions(DataFileName(DataFileId::Descriptions), strDescriptions, findings);
+    CDataChecker::CheckSurnames(DataFileName(DataFileId::Surnames), AsCp1250(strSurnames), findings);
+    CDataChecker::CheckFirstNames(DataFileName(DataFileId::FirstNames), AsCp1250(strFirstNames), findings);
+    CDataChecker::CheckDescriptions(DataFileName(DataFileId::Descriptions), AsCp1250(strDescriptions), findings);
     std::vector<WebFinding> result;
     result.reserve(findings.size());
     for (const DataFinding& finding : findings)
         result.push_back({ finding.strPath, finding.nLine, CodePage::Cp1250ToUtf8(finding.strMessage) });
     return result;
+}
+
+WebFileInfo CWebSession::DescribeFile(const std::string& strBytes)
+{
+    std::size_t nReplaced = 0;
+    AsCp1250(strBytes, &nReplaced);
+    WebFileInfo info;
+    switch (CDataFile::DetectEncoding(strBytes)) {
+    case CDataFile::Encoding::Cp1250: info.nEncoding = 0; break;
+    case CDataFile::Encoding::Utf8: info.nEncoding = 1; break;
+    case CDataFile::Encoding::Utf8WithBom: info.nEncoding = 2; break;
+    }
+    info.nReplaced = static_cast<int>(std::min<std::size_t>(nReplaced, INT_MAX));
+    return info;
 }
 
 std::vector<int> CWebSession::GetDistribution(const CurveValues& curve)
@@ -208,9 +239,4 @@ WebCurve CWebSession::ReadCurve(const std::string& strText)
     result.bOk = curve.has_value();
     result.values = curve.value_or(CurveValues());
     return result;
-}
-
-std::string CWebSession::Cp1250ToUtf8(const std::string& strBytes)
-{
-    return CodePage::Cp1250ToUtf8(strBytes);
 }

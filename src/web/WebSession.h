@@ -21,6 +21,14 @@ struct WebNumber
     double dValue = 0.0;
 };
 
+// How a data file is read: its encoding (0 Windows-1250, 1 UTF-8, 2 UTF-8
+// with a byte order mark) and how many characters Windows-1250 lacks ("?").
+struct WebFileInfo
+{
+    int nEncoding = 0;
+    int nReplaced = 0;
+};
+
 struct WebCurve
 {
     bool bOk = false;
@@ -62,6 +70,7 @@ public:
     // The checker's findings for the three files' bytes, by file, then line.
     static std::vector<WebFinding> Check(
         const std::string& strDescriptions, const std::string& strFirstNames, const std::string& strSurnames);
+    static WebFileInfo DescribeFile(const std::string& strBytes);
 
     // The curve chart's numbers: samples per level (1000 in all, levels 1 to
     // 10), a count as the histogram labels it, and the curve's value and level
@@ -84,9 +93,6 @@ public:
     static WebNumber ReadCount(const std::string& strText);
     static WebNumber ReadSeed(const std::string& strText);
     static WebCurve ReadCurve(const std::string& strText);
-
-    // Windows-1250 bytes as UTF-8, for the page's conversion table.
-    static std::string Cp1250ToUtf8(const std::string& strBytes);
 
 private:
     CContactGenerator m_Generator { 1 };

@@ -21,11 +21,13 @@ const site = process.env.MEROVIL_SITE;
 const cli = process.env.MEROVIL_CLI;
 const data = process.env.MEROVIL_TEST_DATA;
 const shots = process.env.MEROVIL_SHOTS;
-const shipped = path.join(__dirname, '..', '..', 'Dane');
+const root = path.join(__dirname, '..', '..');
+const shipped = path.join(root, 'Dane');
 const pageUrl = pathToFileURL(path.join(site, 'index.html')).href;
 
 function Cli(...args) {
-  return execFileSync(cli, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  // From the repository, where it finds the shipped Dane/ as the page has it.
+  return execFileSync(cli, args, { cwd: root, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
 }
 
 // What the page's report element holds: the report with LF line ends.
@@ -70,6 +72,7 @@ const cases = [
   ['mode=powiazania&level=4&seed=4294967295', ['--count', '16', '--seed', '4294967295']],
   ['mode=polswiatek&level=7&seed=0&special=2,9,-3', ['--count', '7', '--seed', '0', '--special', '2,9,-3']],
   ['count=600&seed=11&reliability=0.5,12,0', ['--count', '600', '--seed', '11', '--reliability', '0.5,12,0']],
+  ['count=25&seed=3&special=9,2,1.5', ['--count', '25', '--seed', '3', '--special', '9,2,1.5']],
 ];
 
 test('an address opened from the disk shows the report of merovil-cli generate', async () => {
@@ -77,9 +80,9 @@ test('an address opened from the disk shows the report of merovil-cli generate',
     await Open(pageUrl + '?' + query);
     await page.WaitFor('document.body.dataset.generation === "1"');
     assert.equal(await Report(), AsShown(Cli('generate', ...args)), query);
+    // One asks for more than the base holds: the report says so.
+    if (query.startsWith('count=600')) assert.match(await Report(), /ZABRAKŁO OPISÓW!!![^]*$/);
   }
-  // The last one asked for more than the base holds: the report says so.
-  assert.match(await Report(), /ZABRAKŁO OPISÓW!!!$/);
 });
 
 test('a generation writes its settings and seed into the address, which makes it again', async () => {
@@ -229,6 +232,28 @@ test('a base saved as UTF-8 gives the report of the same base in Windows-1250', 
     assert.equal(await Report(), AsShown(Cli('generate', '--count', '30', '--seed', '8')));
     await page.Evaluate('document.getElementById("base-reset").click()');
     await page.WaitFor('document.getElementById("base-status").textContent.includes("baza wbudowana")');
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('a base too large for localStorage is kept in IndexedDB', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'merovil-large-'));
+  try {
+    // 8 MB of descriptions, more than localStorage takes.
+    fs.writeFileSync(path.join(folder, 'Opis.frd'), Buffer.concat(Array(100).fill(fs.readFileSync(path.join(shipped, 'Opis.frd')))));
+    await Open(pageUrl);
+    await page.SetFiles('#base-files', [path.join(folder, 'Opis.frd')]);
+    await page.WaitFor('document.getElementById("base-status").textContent.includes("własna baza")');
+    const status = await page.Evaluate('document.getElementById("base-status").textContent');
+    assert.doesNotMatch(status, /nie pozwoliła/);
+    await Open(pageUrl);
+    await page.WaitFor('document.getElementById("base-status").textContent.includes("własna baza")');
+    assert.equal(await page.Evaluate('document.getElementById("base-status").textContent'), status);
+    await page.Evaluate('document.getElementById("base-reset").click()');
+    await page.WaitFor('document.getElementById("base-status").textContent.includes("baza wbudowana")');
+    await Open(pageUrl);
+    assert.match(await page.Evaluate('document.getElementById("base-status").textContent'), /baza wbudowana/);
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

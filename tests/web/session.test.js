@@ -162,6 +162,26 @@ test('the checker finds what merovil-cli check finds, by file and line', async (
   assert.deepEqual(ToArray(core.WebSession.check(...Files('check/clean'))), []);
 });
 
+test('a UTF-8 base is read and checked as the Windows-1250 one it was saved from', async () => {
+  const core = await Core();
+  const decoder = new TextDecoder('windows-1250');
+  const Utf8 = (files) =>
+    files.map((bytes, i) => new Uint8Array(Buffer.from((i === 0 ? '\uFEFF' : '') + decoder.decode(bytes), 'utf8')));
+  const values = Files('check/values');
+  assert.deepEqual(ToArray(core.WebSession.check(...Utf8(values))), ToArray(core.WebSession.check(...values)));
+  const session = new core.WebSession();
+  assert.ok(session.loadFiles(...Utf8(Files('export'))));
+  session.generate(12, 5, true, defaultCurve, defaultCurve);
+  assert.equal(session.report(), Golden('generate-export-seed5.txt'));
+  session.delete();
+  const cases = [
+    [Utf8(values)[0], { encoding: 2, replaced: 0 }],
+    [values[0], { encoding: 0, replaced: 0 }],
+    [new Uint8Array(Buffer.from('@\nZażółć ☃\n', 'utf8')), { encoding: 1, replaced: 1 }],
+  ];
+  for (const [bytes, expected] of cases) assert.deepEqual(core.WebSession.describeFile(bytes), expected);
+});
+
 test('the shipped base is built in, byte for byte as Dane/', async () => {
   const core = await Core();
   const dane = path.join(__dirname, '..', '..', 'Dane');

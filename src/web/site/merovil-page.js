@@ -17,10 +17,9 @@
 
   let core = null; // the module
   let session = null; // its WebSession: the base and the last report
-  const fromUnicode = new Map(); // code point -> Windows-1250 byte
 
   const state = {
-    base: null, // { files: [Uint8Array x3], sources: [{ user, note }] }
+    base: null, // { files: [Uint8Array x3] as given, sources: [{ user, note }] }
     curves: {
       special: { start: 1, end: 10, nonlinearity: 2 },
       reliability: { start: 1, end: 10, nonlinearity: 2 },
@@ -498,48 +497,16 @@
 
   // ---- The user's contact base: files, encoding, the checker, the browser's memory.
 
-  function BuildCodePage() {
-    const high = new Uint8Array(128).map((_, i) => 0x80 + i);
-    const chars = Array.from(core.WebSession.cp1250ToUtf8(high));
-    chars.forEach((ch, i) => {
-      if (ch !== '\uFFFD') fromUnicode.set(ch.codePointAt(0), 0x80 + i);
-    });
-  }
-
-  // A data file's bytes as the core reads them (Windows-1250). UTF-8 (a byte
-  // order mark, or valid UTF-8 with a multi-byte sequence) is converted;
-  // characters that Windows-1250 lacks become '?'.
-  function ToCp1250(raw) {
-    const bBom = raw.length >= 3 && raw[0] === 0xef && raw[1] === 0xbb && raw[2] === 0xbf;
-    const body = bBom ? raw.subarray(3) : raw;
-    let text = null;
-    if (bBom) {
-      text = new TextDecoder('utf-8').decode(body);
-    } else if (body.some((b) => b >= 0x80)) {
-      try {
-        text = new TextDecoder('utf-8', { fatal: true }).decode(body);
-      } catch (e) {
-        text = null;
-      }
-    }
-    if (text === null) return { bytes: raw, encoding: 'Windows-1250', replaced: 0, firstLine: 0 };
-    const out = new Uint8Array(text.length);
-    let n = 0;
-    let nReplaced = 0;
-    let nFirstLine = 0;
-    let nLine = 1;
-    for (const ch of text) {
-      const nCode = ch.codePointAt(0);
-      let nByte = nCode < 0x80 ? nCode : fromUnicode.get(nCode);
-      if (nByte === undefined) {
-        nByte = 0x3f;
-        ++nReplaced;
-        if (!nFirstLine) nFirstLine = nLine;
-      }
-      if (nCode === 10) ++nLine;
-      out[n++] = nByte;
-    }
-    return { bytes: out.slice(0, n), encoding: bBom ? 'UTF-8 ze znacznikiem BOM' : 'UTF-8', replaced: nReplaced, firstLine: nFirstLine };
+  // How the core reads a data file: Windows-1250, or UTF-8 (a byte order
+  // mark, or valid UTF-8 with a multi-byte sequence) that it converts, a
+  // character Windows-1250 lacks becoming '?'.
+  function DescribeFile(bytes) {
+    const info = core.WebSession.describeFile(bytes);
+    const strEncoding = ['Windows-1250', 'UTF-8', 'UTF-8 ze znacznikiem BOM'][info.encoding];
+    let strNote = 'Twój plik (' + strEncoding;
+    if (info.replaced)
+      strNote += '; ' + info.replaced + ' ' + Plural(info.replaced, 'znak', 'znaki', 'znaków') + ' spoza Windows-1250 czytane jako „?”';
+    return strNote + ')';
   }
 
   function ShippedBase() {
@@ -625,14 +592,8 @@
         base.sources[i] = state.base.sources[i];
         continue;
       }
-      const converted = ToCp1250(new Uint8Array(await given[i].arrayBuffer()));
-      let strNote = 'Twój plik (' + converted.encoding;
-      if (converted.encoding !== 'Windows-1250') strNote += ', przekształcony na Windows-1250';
-      if (converted.replaced)
-        strNote += '; ' + converted.replaced + ' ' + Plural(converted.replaced, 'znak', 'znaki', 'znaków') +
-          ' spoza Windows-1250 zamieniono na „?”, pierwszy w wierszu ' + converted.firstLine;
-      base.files[i] = converted.bytes;
-      base.sources[i] = { user: true, note: strNote + ')' };
+      base.files[i] = new Uint8Array(await given[i].arrayBuffer());
+      base.sources[i] = { user: true, note: DescribeFile(base.files[i]) };
     }
     const strFailure = UseBase(base);
     if (strFailure) {
@@ -650,8 +611,24 @@
     $('base-files').focus();
   }
 
-  // The browser's memory: one record of the user's base in IndexedDB.
-  function OpenStore() {
+  // The browser's memory. A base of the usual size goes into localStorage,
+  // which the next start reads at once; a larger one into IndexedDB, with a
+  // note in localStorage that it is there.
+  const kStoreKey = 'merovil.base';
+
+  function BytesToText(bytes) {
+    let strText = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) strText += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return strText;
+  }
+
+  function TextToBytes(strText) {
+    const bytes = new Uint8Array(strText.length);
+    for (let i = 0; i < strText.length; ++i) bytes[i] = strText.charCodeAt(i);
+    return bytes;
+  }
+
+  function OpenIndexedDb() {
     return new Promise((resolve, reject) => {
       const request = indexedDB.open('merovil', 1);
       request.onupgradeneeded = () => request.result.createObjectStore('base');
@@ -660,38 +637,82 @@
     });
   }
 
-  async function StoreBase(base) {
+  // Puts the record (null: deletes it).
+  async function WriteIndexedDb(record) {
+    const db = await OpenIndexedDb();
     try {
-      const db = await OpenStore();
       await new Promise((resolve, reject) => {
         const transaction = db.transaction('base', 'readwrite');
         const store = transaction.objectStore('base');
-        if (base) store.put({ files: base.files, sources: base.sources }, 'current');
+        if (record) store.put(record, 'current');
         else store.delete('current');
         transaction.oncomplete = resolve;
         transaction.onerror = () => reject(transaction.error);
         transaction.onabort = () => reject(transaction.error);
       });
+    } finally {
       db.close();
+    }
+  }
+
+  async function ReadIndexedDb() {
+    const db = await OpenIndexedDb();
+    try {
+      return await new Promise((resolve, reject) => {
+        const request = db.transaction('base', 'readonly').objectStore('base').get('current');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+    } finally {
+      db.close();
+    }
+  }
+
+  // Remembers the base (null: forgets it); a text to add to the status when it cannot.
+  async function StoreBase(base) {
+    let bInIndexedDb = false;
+    try {
+      bInIndexedDb = JSON.parse(localStorage.getItem(kStoreKey) || '{}').inIndexedDb === true;
+      localStorage.removeItem(kStoreKey);
+    } catch (e) {
+      // no localStorage: IndexedDB alone
+    }
+    try {
+      if (bInIndexedDb || !base) await WriteIndexedDb(null);
+    } catch (e) {
+      // nothing there to forget
+    }
+    if (!base) return '';
+    try {
+      localStorage.setItem(kStoreKey, JSON.stringify({ files: base.files.map(BytesToText), sources: base.sources }));
+      return '';
+    } catch (e) {
+      // too large for localStorage
+    }
+    try {
+      await WriteIndexedDb({ files: base.files, sources: base.sources });
+      localStorage.setItem(kStoreKey, JSON.stringify({ inIndexedDb: true }));
       return '';
     } catch (e) {
       return ' Przeglądarka nie pozwoliła jej zapamiętać: po zamknięciu strony wróci baza wbudowana.';
     }
   }
 
-  async function LoadStoredBase() {
+  // The remembered base: the record, null, or a promise of either when it lies in IndexedDB.
+  function LoadStoredBase() {
+    let stored = null;
     try {
-      const db = await OpenStore();
-      const record = await new Promise((resolve, reject) => {
-        const request = db.transaction('base', 'readonly').objectStore('base').get('current');
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
-      });
-      db.close();
-      return record && record.files && record.files.length === 3 ? record : null;
+      stored = JSON.parse(localStorage.getItem(kStoreKey) || 'null');
     } catch (e) {
       return null;
     }
+    if (!stored) return null;
+    if (stored.inIndexedDb) return ReadIndexedDb().then(Checked, () => null);
+    return Checked({ files: (stored.files || []).map(TextToBytes), sources: stored.sources });
+  }
+
+  function Checked(record) {
+    return record && record.files && record.files.length === 3 && record.sources ? record : null;
   }
 
   // ---- Start.
@@ -797,12 +818,18 @@
     });
   }
 
-  async function Start(module) {
+  function Start(module) {
     core = module;
     session = new core.WebSession();
-    BuildCodePage();
     Connect();
-    const stored = await LoadStoredBase();
+    // Without a wait where the base is at hand, so that the page is whole
+    // (with the report of its address) when it has loaded.
+    const stored = LoadStoredBase();
+    if (stored instanceof Promise) stored.then(StartWithBase);
+    else StartWithBase(stored);
+  }
+
+  function StartWithBase(stored) {
     let strStatus = '';
     if (stored) {
       const strFailure = UseBase({ files: stored.files, sources: stored.sources });
@@ -828,5 +855,11 @@
     Fail('brak pliku merovil-core.js obok strony.');
     return;
   }
-  MerovilCore({ onAbort: (what) => Fail(what) }).then(Start, Fail);
+  // The WebAssembly is compiled at once (it is small), so the module is
+  // ready when the factory returns; a promise of it is taken too.
+  try {
+    Promise.resolve(MerovilCore({ onAbort: (what) => Fail(what) })).then(Start, Fail);
+  } catch (error) {
+    Fail(error);
+  }
 })();
