@@ -138,9 +138,14 @@ test('a bad address value is named and makes no report', async () => {
   assert.match(status, /special=1,x,2/);
 });
 
-test('the downloads are the command line\'s text, Markdown, JSON and CSV', async () => {
+test('the report is copied as shown, and downloaded as the command line\'s text, Markdown, JSON and CSV', async () => {
   await Open(pageUrl + '?count=12&seed=5');
   await page.WaitFor('document.body.dataset.generation === "1"');
+  await browser.Send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  await page.Evaluate('document.getElementById("copy").click()');
+  await page.WaitFor('document.getElementById("report-status").textContent.startsWith("Skopiowano")');
+  assert.equal(await page.Evaluate('navigator.clipboard.readText()'), await Report());
+
   for (const [format, cliFormat] of [['txt', 'text'], ['md', 'markdown'], ['json', 'json'], ['csv', 'csv']]) {
     const file = path.join(browser.downloads, 'kontakty-5.' + format);
     fs.rmSync(file, { force: true });
@@ -179,6 +184,37 @@ function CliCheck(folder) {
     return e.stdout.trim().split('\n').slice(0, -1);
   }
 }
+
+async function PressKey(key, code, keyCode, text) {
+  await page.Send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode, text });
+  await page.Send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+}
+
+test('keyboard and screen reader: every control named, the report a region, its status a live region', async () => {
+  await Open(pageUrl + '?count=9&seed=7');
+  await page.WaitFor('document.body.dataset.generation === "1"');
+  await page.Send('Accessibility.enable');
+  const { nodes } = await page.Send('Accessibility.getFullAXTree');
+  const shown = nodes.filter((node) => !node.ignored && node.role);
+  const controls = shown.filter((node) => ['textbox', 'spinbutton', 'combobox', 'checkbox', 'button'].includes(node.role.value));
+  assert.ok(controls.length >= 20, 'controls: ' + controls.length);
+  for (const node of controls) assert.ok(node.name && node.name.value.trim(), 'a ' + node.role.value + ' without a name');
+  const Named = (role, name) => shown.some((node) => node.role.value === role && node.name && node.name.value === name);
+  assert.ok(Named('spinbutton', 'Poziom/Wartość:'));
+  assert.ok(Named('textbox', 'Wiarygodność: nieliniowość'));
+  assert.ok(Named('combobox', 'Tryb'));
+  assert.ok(Named('region', 'Raport'));
+  assert.ok(Named('button', 'Rozkład poziomów: zdolność specjalna'));
+  assert.ok(shown.some((node) => node.role.value === 'status' && (node.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite')));
+
+  // The arrows step the field; Enter on a chart switches its view.
+  await page.Evaluate('document.getElementById("level").focus()');
+  await PressKey('ArrowUp', 'ArrowUp', 38);
+  assert.equal(await page.Evaluate('document.getElementById("level").value'), '10');
+  await page.Evaluate('document.querySelector("#wiarygodnosc .chart-toggle").focus()');
+  await PressKey('Enter', 'Enter', 13, '\r');
+  assert.match(await page.Evaluate('document.getElementById("reliability-description").textContent'), /^Widok: krzywa/);
+});
 
 function Findings() {
   return page.Evaluate(
