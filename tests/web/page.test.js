@@ -131,6 +131,19 @@ test('the window\'s limits: a level above 10 comes back to 10 when the field is 
   assert.match(await page.Evaluate('document.getElementById("level-hint").textContent'), /^= 81 kontaktów/);
 });
 
+test('printed, the page shows the report alone', async () => {
+  await Open(pageUrl + '?count=3&seed=7');
+  await page.Send('Emulation.setEmulatedMedia', { media: 'print' });
+  try {
+    const Shown = (selector) => page.Evaluate(`getComputedStyle(document.querySelector('${selector}')).display !== 'none'`);
+    assert.equal(await Shown('#report'), true);
+    for (const selector of ['#opcje', '#informacje', '#zdolnosc', '#wiarygodnosc', '#baza', '.toolbar', '.top'])
+      assert.equal(await Shown(selector), false, selector);
+  } finally {
+    await page.Send('Emulation.setEmulatedMedia', { media: '' });
+  }
+});
+
 test('a bad address value is named and makes no report', async () => {
   await Open(pageUrl + '?count=9&seed=7&special=1,x,2');
   assert.equal(await Generation(), 0);
@@ -224,8 +237,11 @@ function Findings() {
 
 test('a user base: loaded, checked as merovil-cli check checks it, kept across a reload, then reset', async () => {
   await Open(pageUrl);
+  // Dropped on the page.
   const exportBase = path.join(data, 'export');
-  await page.SetFiles('#base-files', ['Opis.frd', 'Imiona.frd', 'Nazw.frd'].map((f) => path.join(exportBase, f)));
+  const drag = { items: [], files: ['Opis.frd', 'Imiona.frd', 'Nazw.frd'].map((f) => path.join(exportBase, f)), dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await page.Send('Input.dispatchDragEvent', { type, x: 200, y: 200, data: drag });
   await page.WaitFor('document.getElementById("base-status").textContent.includes("własna baza")');
   // Kept in the browser: a reload and an address use it.
   await Open(pageUrl + '?count=12&seed=5');
