@@ -261,7 +261,7 @@ void CContactBase::BuildLevelIndex()
     for (int nLevel = 1; nLevel <= 10; ++nLevel) {
         m_pLevelIndex[nLevel].reset();
         if (m_nLevelCount[nLevel] > 0)
-            m_pLevelIndex[nLevel] = std::make_unique_for_overwrite<int[]>(Slot(m_nLevelCount[nLevel]));
+            m_pLevelIndex[nLevel].reset(new int[Slot(m_nLevelCount[nLevel])]); // uninitialised
     }
     for (int j = 0; j < m_nDescriptions; ++j) {
         const ContactDescription& description = m_pDescriptions[Slot(j)];

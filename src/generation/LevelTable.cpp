@@ -2,15 +2,26 @@
 
 #include "platform/RandomSource.h"
 
-#include <bit>
+#include <cstring>
 
 static_assert(CLevelTable::s_nEntries == CRandomSource::s_nRandMax + 1);
+
+namespace
+{
+// A double's bits (std::bit_cast, which older standard libraries lack).
+std::uint64_t BitsOf(double d)
+{
+    std::uint64_t nBits = 0;
+    std::memcpy(&nBits, &d, sizeof nBits);
+    return nBits;
+}
+} // namespace
 
 void CLevelTable::Update(const LevelCurve& curve)
 {
     // The numbers the curve's value is computed from.
-    const std::array<std::uint64_t, 3> nCurveBits { std::bit_cast<std::uint64_t>(curve.dNonlinearity),
-        std::bit_cast<std::uint64_t>(curve.dScale), std::bit_cast<std::uint64_t>(curve.dOffset) };
+    const std::array<std::uint64_t, 3> nCurveBits { BitsOf(curve.dNonlinearity), BitsOf(curve.dScale),
+        BitsOf(curve.dOffset) };
     if (m_bMade && nCurveBits == m_nCurveBits)
         return;
     // Evaluated exactly as a draw's NextUnit would be, so that the table and

@@ -8,7 +8,7 @@
 CReportStream::CReportStream(Sink sink, Encoding encoding)
     : m_sink(std::move(sink))
     , m_encoding(encoding)
-    , m_pBlock(std::make_unique_for_overwrite<char[]>(s_nBlockSize))
+    , m_pBlock(new char[s_nBlockSize]) // uninitialised, as make_unique_for_overwrite, which older libraries lack
 { }
 
 void CReportStream::AppendNumber(long long n)
@@ -38,7 +38,7 @@ void CReportStream::HandOn(std::string_view bytes)
         // A block at most, converted into room made once for the longest
         // result; a longer piece that goes on by itself is converted in parts.
         if (!m_pConverted)
-            m_pConverted = std::make_unique_for_overwrite<char[]>(3 * s_nBlockSize);
+            m_pConverted.reset(new char[3 * s_nBlockSize]);
         while (m_bGood && !bytes.empty()) {
             const std::string_view part = bytes.substr(0, s_nBlockSize);
             bytes.remove_prefix(part.size());

@@ -64,8 +64,17 @@ std::size_t ScanInteger(std::string_view text, int& nValue, int nBase)
     const std::string prefix = NumberPrefix(text);
     char* pEnd = nullptr;
     // strtol saturates at the bounds of long; the int bounds come after.
+#if defined(__EMSCRIPTEN__)
+    // musl has no strtol_l; its strtol reads numbers as the "C" locale does whatever the locale.
+    const long nRead = std::strtol(prefix.c_str(), &pEnd, nBase);
+#else
     const long nRead = strtol_l(prefix.c_str(), &pEnd, nBase, locale);
-    const std::size_t nUsed = static_cast<std::size_t>(pEnd - prefix.c_str());
+#endif
+    std::size_t nUsed = static_cast<std::size_t>(pEnd - prefix.c_str());
+    // "0x" without a hex digit is the number 0 followed by an x; musl's
+    // strtol takes the x too.
+    if (nUsed > 0 && (prefix[nUsed - 1] == 'x' || prefix[nUsed - 1] == 'X'))
+        --nUsed;
     if (nUsed == 0)
         return 0;
     nValue = nRead > INT_MAX ? INT_MAX : nRead < INT_MIN ? INT_MIN : static_cast<int>(nRead);

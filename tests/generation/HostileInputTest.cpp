@@ -231,6 +231,8 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
 {
 #ifdef MEROVIL_SANITIZED
     GTEST_SKIP() << "the sanitizers' own memory cannot live under a cap on the address space";
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "the cap needs a child process, which WebAssembly cannot start";
 #else
     struct Case
     {

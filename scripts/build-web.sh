@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The browser edition: installs the Debian packages that are missing
+# (emscripten), compiles the core and the page's binding to WebAssembly and
+# writes the static site into build-web/site/ (or $MEROVIL_WEB_BUILD_DIR/site/).
+# Open build-web/site/index.html, or put the folder on any web server.
+# Extra arguments go to cmake (-DMEROVIL_TESTS=ON also builds the tests that
+# scripts/test-web.sh runs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake ninja-build ccache emscripten googletest ${MEROVIL_WEB_EXTRA_PACKAGES:-})
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -eq 0 ]; then
+    apt=(apt-get)
+  elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    apt=(sudo apt-get)
+  else
+    echo "These Debian packages are missing; install them as root, then run this again:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Emscripten's JavaScript optimiser finds Debian's acorn there.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+build=${MEROVIL_WEB_BUILD_DIR:-build-web}
+# Not emcmake: it would run the tests with a Node option that Node 20 refuses.
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DCMAKE_BUILD_TYPE=Release -DMEROVIL_GUI=OFF -DMEROVIL_BENCH=OFF -DMEROVIL_TESTS=OFF "$@"
+cmake --build "$build"
+echo "The site is in $build/site/: open $build/site/index.html"
