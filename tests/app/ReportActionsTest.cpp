@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -302,7 +304,8 @@ void TestReportActions::SaveFailureIsShown()
     Actions()->SaveAction()->trigger();
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY(m_boxes.constFirst().contains(strPath));
-    QVERIFY(m_boxes.constFirst().contains(QStringLiteral("No such file or directory")));
+    // The system's words, in the user's language.
+    QVERIFY(m_boxes.constFirst().contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
 }
 
 void TestReportActions::ShortcutsSaveAndPrint()
