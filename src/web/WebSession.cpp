@@ -28,18 +28,18 @@ std::string_view FieldText(const std::string& strText, std::size_t nMaxChars)
     return std::string_view(strText).substr(0, nMaxChars);
 }
 
-// A file's bytes in the form the loader reads: UTF-8 converted as it converts it.
-std::string AsCp1250(const std::string& strBytes, std::size_t* pnReplaced = nullptr)
+// How many characters of a UTF-8 file the loader reads as "?".
+std::size_t CountReplaced(const std::string& strBytes, CDataFile::Encoding encoding)
 {
-    const CDataFile::Encoding encoding = CDataFile::DetectEncoding(strBytes);
     if (encoding == CDataFile::Encoding::Cp1250)
-        return strBytes;
+        return 0;
     std::string_view bytes = strBytes;
     if (encoding == CDataFile::Encoding::Utf8WithBom)
         bytes.remove_prefix(CDataFile::s_svByteOrderMark.size());
     std::string strOut(bytes);
-    strOut.resize(CodePage::WriteUtf8AsCp1250(bytes, strOut.data(), pnReplaced));
-    return strOut;
+    std::size_t nReplaced = 0;
+    CodePage::WriteUtf8AsCp1250(bytes, strOut.data(), &nReplaced);
+    return nReplaced;
 }
 
 std::string Utf8Lines(std::string strText)
@@ -123,12 +123,11 @@ std::string CWebSession::GetCsv() const
 std::vector<WebFinding> CWebSession::Check(
     const std::string& strDescriptions, const std::string& strFirstNames, const std::string& strSurnames)
 {
-    // The checker reads Windows-1250: a UTF-8 file is checked as the loader
-    // reads it, converted. The order of merovil-cli check: Nazw, Imiona, Opis.
+    // The order of merovil-cli check: Nazw, Imiona, Opis.
     std::vector<DataFinding> findings;
-    CDataChecker::CheckSurnames(DataFileName(DataFileId::Surnames), AsCp1250(strSurnames), findings);
-    CDataChecker::CheckFirstNames(DataFileName(DataFileId::FirstNames), AsCp1250(strFirstNames), findings);
-    CDataChecker::CheckDescriptions(DataFileName(DataFileId::Descriptions), AsCp1250(strDescriptions), findings);
+    CDataChecker::CheckSurnames(DataFileName(DataFileId::Surnames), strSurnames, findings);
+    CDataChecker::CheckFirstNames(DataFileName(DataFileId::FirstNames), strFirstNames, findings);
+    CDataChecker::CheckDescriptions(DataFileName(DataFileId::Descriptions), strDescriptions, findings);
     std::vector<WebFinding> result;
     result.reserve(findings.size());
     for (const DataFinding& finding : findings)
@@ -138,15 +137,14 @@ std::vector<WebFinding> CWebSession::Check(
 
 WebFileInfo CWebSession::DescribeFile(const std::string& strBytes)
 {
-    std::size_t nReplaced = 0;
-    AsCp1250(strBytes, &nReplaced);
+    const CDataFile::Encoding encoding = CDataFile::DetectEncoding(strBytes);
     WebFileInfo info;
-    switch (CDataFile::DetectEncoding(strBytes)) {
+    switch (encoding) {
     case CDataFile::Encoding::Cp1250: info.nEncoding = 0; break;
     case CDataFile::Encoding::Utf8: info.nEncoding = 1; break;
     case CDataFile::Encoding::Utf8WithBom: info.nEncoding = 2; break;
     }
-    info.nReplaced = static_cast<int>(std::min<std::size_t>(nReplaced, INT_MAX));
+    info.nReplaced = static_cast<int>(std::min<std::size_t>(CountReplaced(strBytes, encoding), INT_MAX));
     return info;
 }
 

@@ -252,11 +252,12 @@ test('a user base: loaded, checked as merovil-cli check checks it, kept across a
   // Only Opis.frd replaced: the other two stay the user's; its findings
   // with file and line, as check prints them.
   const values = path.join(data, 'check', 'values');
-  await page.SetFiles('#base-files', [path.join(values, 'Opis.frd')]);
-  await page.WaitFor('document.querySelectorAll("#findings-list li").length > 0');
   const opis = (lines) => lines.filter((line) => line.startsWith('Opis.frd'));
   const expected = CliCheck(values).map((line) => line.replace(values + '/', ''));
   assert.equal(opis(expected).length, 13);
+  // The user's base before has findings of its own: wait for the new file's.
+  await page.SetFiles('#base-files', [path.join(values, 'Opis.frd')]);
+  await page.WaitFor('document.querySelectorAll("#findings-list li").length >= 13');
   assert.deepEqual(opis(await Findings()), opis(expected));
   assert.match(await page.Evaluate('document.getElementById("base-status").textContent'), /Nazw\.frd: Twój plik/);
 
