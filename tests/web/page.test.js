@@ -268,7 +268,7 @@ test('a user base: loaded, checked as merovil-cli check checks it, kept across a
   assert.equal(await Report(), AsShown(Cli('generate', '--count', '9', '--seed', '7')));
 });
 
-test('a base saved as UTF-8 gives the report of the same base in Windows-1250', async () => {
+test('a base saved as UTF-8 gives the report of the same base in Windows-1250; broken encodings are found', async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'merovil-utf8-'));
   try {
     const decoder = new TextDecoder('windows-1250');
@@ -283,6 +283,14 @@ test('a base saved as UTF-8 gives the report of the same base in Windows-1250', 
     await Open(pageUrl + '?count=30&seed=8');
     await page.WaitFor('document.body.dataset.generation === "1"');
     assert.equal(await Report(), AsShown(Cli('generate', '--count', '30', '--seed', '8')));
+    // Files in mixed and broken encodings: the findings merovil-cli check prints, line by line.
+    const encodings = path.join(data, 'check', 'encodings');
+    await page.SetFiles('#base-files', ['Opis.frd', 'Imiona.frd', 'Nazw.frd'].map((f) => path.join(encodings, f)));
+    const expected = CliCheck(encodings).map((line) => line.replace(encodings + '/', ''));
+    assert.equal(expected.length, 4);
+    await page.WaitFor('document.querySelectorAll("#findings-list li").length === ' + expected.length);
+    assert.deepEqual(await Findings(), expected);
+    assert.match(await page.Evaluate('document.getElementById("base-status").textContent'), /Imiona\.frd: Twój plik \(UTF-8[^;]*; 2 znaki spoza Windows-1250/);
     await page.Evaluate('document.getElementById("base-reset").click()');
     await page.WaitFor('document.getElementById("base-status").textContent.includes("baza wbudowana")');
   } finally {
