@@ -8,11 +8,13 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#endif
 #include <vector>
 
 namespace
@@ -101,16 +103,26 @@ std::string FolderOf(const std::string& strPath)
 // open files, not for paths: what they point to is opened through them.
 bool IsInProc(const std::string& strPath)
 {
+#ifdef __linux__
     struct statfs fs
     { };
     return ::statfs(FolderOf(strPath).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+#else
+    (void)strPath; // no /proc
+    return false;
+#endif
 }
 
 // A name for a temporary file in strFolder that no one else is likely to use.
 std::string TemporaryName(const std::string& strFolder)
 {
     std::uint64_t nRandom = 0;
-    if (::getrandom(&nRandom, sizeof nRandom, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof nRandom)) {
+#ifdef __linux__
+    const bool bRandom = ::getrandom(&nRandom, sizeof nRandom, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof nRandom);
+#else
+    const bool bRandom = ::getentropy(&nRandom, sizeof nRandom) == 0;
+#endif
+    if (!bRandom) {
         static std::uint64_t s_nCounter = 0;
         timespec now {};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -151,10 +163,12 @@ void SyncFolder(const std::string& strFolder)
 // the kernel's no-replace rename gets a link and an unlink.
 bool RenameWithoutReplacing(const std::string& strFrom, const std::string& strTo)
 {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
+#endif
     if (::link(strFrom.c_str(), strTo.c_str()) != 0)
         return false;
     ::unlink(strFrom.c_str());
