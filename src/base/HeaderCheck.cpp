@@ -189,7 +189,7 @@ void CHeaderCheck::CheckSex()
         else if (c < 0x20 || c == 0x7F)
             strCode = "the byte " + CFileFindings::Hex(c);
         else
-            strCode = "'" + std::string(1, static_cast<char>(c)) + "'";
+            strCode.append(1, '\'').append(1, static_cast<char>(c)).append(1, '\'');
         Add(DataFindingKind::UnknownSex,
             "the sex code after 'plec:' is " + strCode
                 + ", not m, k or n: it is printed as it stands and takes a female first name");
