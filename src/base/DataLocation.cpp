@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -120,11 +121,12 @@ fs::path CDataLocation::InstalledFromBin()
 std::vector<CDataLocation::Place> CDataLocation::Places(bool bInstalledOnly) const
 {
     std::vector<Place> places;
-    auto add = [&places](fs::path folder, Rule rule) {
+    // A long $XDG_DATA_DIRS full of repeats must not cost quadratic time.
+    std::unordered_set<fs::path::string_type> seen;
+    auto add = [&places, &seen](fs::path folder, Rule rule) {
         folder = folder.lexically_normal();
-        for (const Place& place : places)
-            if (!folder.empty() && place.folder == folder)
-                return;
+        if (!folder.empty() && !seen.insert(folder.native()).second)
+            return;
         places.push_back(Place { std::move(folder), rule, std::string() });
     };
 

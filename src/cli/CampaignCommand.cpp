@@ -46,14 +46,14 @@ int CCampaignCommand::Run(std::ostream& out, std::ostream& err) const
     CCampaign campaign;
     if (m_bForget) {
         if (!Write(m_strFile, campaign, strError)) {
-            err << "merovil-cli: " << strError << '\n';
+            err << "merovil-cli: " << CliArguments::Printable(strError) << '\n';
             return 1;
         }
         out << m_strFile << ": every report forgotten; the whole contact base may be drawn again\n";
         return 0;
     }
     if (!Read(m_strFile, campaign, strError)) {
-        err << "merovil-cli: " << strError << '\n';
+        err << "merovil-cli: " << CliArguments::Printable(strError) << '\n';
         return 1;
     }
     out << m_strFile << ": " << campaign.GetReports().size() << " reports, " << campaign.GetUsedCount()

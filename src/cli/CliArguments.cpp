@@ -4,6 +4,7 @@
 #include "platform/Scan.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace CliArguments
@@ -36,25 +37,31 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text)
     return nValue;
 }
 
-std::optional<CurveValues> ParseCurve(std::string_view text)
+CurveResult ParseCurve(std::string_view text, CurveValues& curve)
 {
-    std::vector<double> values;
+    double values[3] = {};
+    std::size_t nValues = 0;
+    bool bFinite = true;
     std::size_t nStart = 0;
     for (;;) {
         const std::size_t nComma = text.find(',', nStart);
         const std::string_view part
             = text.substr(nStart, nComma == std::string_view::npos ? text.npos : nComma - nStart);
         double dValue = 0.0;
-        if (part.empty() || Scan::IsSpace(part.front()) || Scan::Double(part, dValue) != part.size())
-            return std::nullopt;
-        values.push_back(dValue);
+        if (nValues == 3 || part.empty() || Scan::IsSpace(part.front()) || Scan::Double(part, dValue) != part.size())
+            return CurveResult::NotThreeNumbers;
+        bFinite = bFinite && std::isfinite(dValue);
+        values[nValues++] = dValue;
         if (nComma == std::string_view::npos)
             break;
         nStart = nComma + 1;
     }
-    if (values.size() != 3)
-        return std::nullopt;
-    return CurveValues { values[0], values[1], values[2] };
+    if (nValues != 3)
+        return CurveResult::NotThreeNumbers;
+    if (!bFinite)
+        return CurveResult::NotFinite;
+    curve = CurveValues { values[0], values[1], values[2] };
+    return CurveResult::Read;
 }
 
 std::optional<bool> ParseCp1250(std::string_view text)
@@ -108,6 +115,31 @@ std::optional<std::vector<int>> ParseNumbers(std::string_view text)
             return numbers;
         text.remove_prefix(nComma + 1);
     }
+}
+
+std::string Printable(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string str;
+    str.reserve(text.size());
+    for (const char c : text) {
+        const auto n = static_cast<unsigned char>(c);
+        if (n >= 0x20 && n != 0x7F) {
+            str += c;
+            continue;
+        }
+        str += '\\';
+        switch (c) {
+        case '\n': str += 'n'; break;
+        case '\r': str += 'r'; break;
+        case '\t': str += 't'; break;
+        default:
+            str += 'x';
+            str += kHex[n >> 4];
+            str += kHex[n & 0xF];
+        }
+    }
+    return str;
 }
 
 std::string DataDirectory(std::string strDirectory)

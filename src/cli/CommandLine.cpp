@@ -8,6 +8,7 @@
 #include "cli/DataCommand.h"
 #include "cli/GenerateCommand.h"
 #include "cli/StatsCommand.h"
+#include "cli/TerminalOutput.h"
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 
@@ -39,11 +40,17 @@ public:
 
 CurveValues CurveOrThrow(const std::string& strOption, const std::string& strValue)
 {
-    const auto curve = CliArguments::ParseCurve(strValue);
-    if (!curve)
+    CurveValues curve;
+    switch (CliArguments::ParseCurve(strValue, curve)) {
+    case CliArguments::CurveResult::Read: break;
+    case CliArguments::CurveResult::NotThreeNumbers:
         throw CBadArgument(strOption + ": '" + strValue
             + "' is not three numbers START,END,NONLINEARITY (use a decimal point, e.g. 1,10,2.5)");
-    return *curve;
+    case CliArguments::CurveResult::NotFinite:
+        throw CBadArgument(strOption + ": '" + strValue
+            + "' holds a value that is not a finite number (nan, an infinity, or beyond about 1.8e308)");
+    }
+    return curve;
 }
 
 // A title names a document: Foundry takes no blank name.
@@ -200,9 +207,10 @@ public:
             throw CBadArgument("--count: '" + m_strCount + "' is not an integer");
         case CliArguments::IntResult::TooLarge:
             throw CBadArgument("--count: '" + m_strCount + "' is too large (at most " + std::to_string(INT_MAX) + ")");
-        case CliArguments::IntResult::TooSmall:
-            throw CBadArgument("--count: '" + m_strCount + "' is too small (at least " + std::to_string(INT_MIN) + ")");
+        case CliArguments::IntResult::TooSmall: command.m_nCount = -1; break;
         }
+        if (command.m_nCount < 0)
+            throw CBadArgument("--count: '" + m_strCount + "' is negative (give 0 or more)");
         if (m_pCommand->count("--seed") > 0) {
             command.m_nSeed = CliArguments::ParseSeed(m_strSeed);
             if (!command.m_nSeed)
@@ -455,16 +463,15 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         out << version.what() << '\n';
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "merovil-cli: " << e.what() << '\n';
+        err << "merovil-cli: " << CliArguments::Printable(e.what()) << '\n';
         return 2;
     } catch (const CBadArgument& e) {
-        err << "merovil-cli: " << e.what() << '\n';
+        err << "merovil-cli: " << CliArguments::Printable(e.what()) << '\n';
         return 2;
     }
 }
-} // namespace
 
-int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+int RunTo(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     // Whatever goes wrong ends here as one line and a status, never as an
     // exception that aborts the program.
@@ -480,7 +487,7 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
         // Only a stream throws these, and only when asked to.
         bOutFailed = true;
     } catch (const std::exception& e) {
-        err << "merovil-cli: " << e.what() << '\n';
+        err << "merovil-cli: " << CliArguments::Printable(e.what()) << '\n';
         return 1;
     } catch (...) {
         err << "merovil-cli: unexpected error\n";
@@ -491,4 +498,12 @@ int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std:
         return 1;
     }
     return nExit;
+}
+} // namespace
+
+int CCommandLine::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool bOutIsTerminal)
+{
+    CTerminalOutput terminalOutput(out);
+    std::ostream terminal(&terminalOutput);
+    return RunTo(argc, argv, bOutIsTerminal ? terminal : out, err);
 }

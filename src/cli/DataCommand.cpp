@@ -2,6 +2,7 @@
 
 #include "base/DataFile.h"
 #include "base/DataFileNames.h"
+#include "cli/CliArguments.h"
 #include "platform/CodePage.h"
 #include "platform/OutputFile.h"
 
@@ -34,7 +35,8 @@ bool CopyForEditing(const fs::path& from, const fs::path& to, std::ostream& err)
 {
     std::error_code error;
     if (!fs::copy_file(from, to, fs::copy_options::none, error)) {
-        err << "merovil-cli: cannot copy " << from.string() << " to " << to.string() << ": " << error.message() << '\n';
+        err << "merovil-cli: cannot copy " << CliArguments::Printable(from.string()) << " to "
+            << CliArguments::Printable(to.string()) << ": " << error.message() << '\n';
         return false;
     }
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
@@ -53,7 +55,7 @@ int CDataCommand::Run(std::ostream& out, std::ostream& err) const
         const fs::path folder = Absolute(m_strData, m_environment.workingDirectory);
         std::error_code error;
         if (!fs::is_directory(folder, error)) {
-            err << "merovil-cli: --data " << m_strData << ": no such folder\n";
+            err << "merovil-cli: --data " << CliArguments::Printable(m_strData) << ": no such folder\n";
             return 1;
         }
         out << folder.string() << "\n  given with --data\n";
@@ -110,13 +112,14 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     const fs::path targetData = target / "Dane";
     std::error_code error;
     if (fs::exists(fs::symlink_status(targetData, error))) {
-        err << "merovil-cli: " << targetData.string()
+        err << "merovil-cli: " << CliArguments::Printable(targetData.string())
             << " already exists; nothing copied (rename or remove it to copy again)\n";
         return 1;
     }
     fs::create_directories(target, error);
     if (error) {
-        err << "merovil-cli: cannot create " << target.string() << ": " << error.message() << '\n';
+        err << "merovil-cli: cannot create " << CliArguments::Printable(target.string()) << ": " << error.message()
+            << '\n';
         return 1;
     }
 
@@ -124,7 +127,7 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     // whole: a copy cut short leaves no half-filled Dane to be found.
     std::string strStaging = (target / ".Dane-XXXXXX").string();
     if (!mkdtemp(strStaging.data())) {
-        err << "merovil-cli: cannot create a folder in " << target.string() << ": "
+        err << "merovil-cli: cannot create a folder in " << CliArguments::Printable(target.string()) << ": "
             << std::generic_category().message(errno) << '\n';
         return 1;
     }
@@ -135,7 +138,8 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     if (bCopied) {
         fs::rename(staging, targetData, error);
         if (error) {
-            err << "merovil-cli: cannot create " << targetData.string() << ": " << error.message() << '\n';
+            err << "merovil-cli: cannot create " << CliArguments::Printable(targetData.string()) << ": "
+                << error.message() << '\n';
             bCopied = false;
         }
     }
@@ -176,7 +180,7 @@ int CDataCommand::Convert(std::ostream& out, std::ostream& err) const
         std::string_view bytes;
         std::string strReason;
         if (!CDataFile::ReadAll(strPath, buffer, bytes, strReason)) {
-            err << "merovil-cli: cannot read " << strPath << ": " << strReason << '\n';
+            err << "merovil-cli: cannot read " << CliArguments::Printable(strPath) << ": " << strReason << '\n';
             nExit = 1;
             continue;
         }
@@ -216,7 +220,7 @@ int CDataCommand::Convert(std::ostream& out, std::ostream& err) const
             continue;
         }
         if (nLost > 0) {
-            err << "merovil-cli: " << strPath << ": " << nLost
+            err << "merovil-cli: " << CliArguments::Printable(strPath) << ": " << nLost
                 << " characters have no Windows-1250 form; left as it is ('merovil-cli check' names their lines)\n";
             nExit = 1;
             continue;
@@ -226,8 +230,8 @@ int CDataCommand::Convert(std::ostream& out, std::ostream& err) const
         fs::copy_file(strPath, strPath + ".bak", fs::copy_options::overwrite_existing, error);
         COutputFile output;
         if (error || !output.Open(strPath) || !output.Write(strNew) || !output.Commit()) {
-            err << "merovil-cli: cannot convert " << strPath << ": " << (error ? error.message() : output.GetReason())
-                << '\n';
+            err << "merovil-cli: cannot convert " << CliArguments::Printable(strPath) << ": "
+                << (error ? error.message() : output.GetReason()) << '\n';
             nExit = 1;
             continue;
         }

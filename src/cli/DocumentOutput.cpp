@@ -1,5 +1,6 @@
 #include "cli/DocumentOutput.h"
 
+#include "cli/CliArguments.h"
 #include "generation/DocumentFile.h"
 
 #include <ostream>
@@ -11,7 +12,8 @@ int WriteDocument(const std::string& strOutput, std::ostream& out, std::ostream&
         std::string strReason;
         if (CDocumentFile::Write(strOutput, encoding, write, strReason))
             return 0;
-        err << "merovil-cli: cannot write " << strOutput << ": " << strReason << '\n';
+        err << "merovil-cli: cannot write " << CliArguments::Printable(strOutput) << ": "
+            << CliArguments::Printable(strReason) << '\n';
         return 1;
     }
     CReportStream stream(

@@ -1,6 +1,7 @@
 #include "cli/GenerateCommand.h"
 
 #include "cli/CampaignCommand.h"
+#include "cli/CliArguments.h"
 #include "cli/DataCommand.h"
 #include "cli/DocumentOutput.h"
 #include "cli/LoadMessage.h"
@@ -33,7 +34,7 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
     if (!m_strCampaign.empty()) {
         std::string strError;
         if (!CCampaignCommand::Read(m_strCampaign, campaign, strError)) {
-            err << "merovil-cli: " << strError << '\n';
+            err << "merovil-cli: " << CliArguments::Printable(strError) << '\n';
             return 1;
         }
         generator.SetExcluded(campaign.UsedIn(generator.GetBase()));
@@ -78,7 +79,7 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
         const bool bWritten = CNoteExport::WriteFolder(list, folder, strPath, nError);
         noteShortage();
         if (!bWritten) {
-            err << "merovil-cli: cannot write " << strPath << ": " << std::strerror(nError)
+            err << "merovil-cli: cannot write " << CliArguments::Printable(strPath) << ": " << std::strerror(nError)
                 << (nError == EEXIST ? " (--force replaces notes that exist)\n" : "\n");
             return 1;
         }
@@ -122,7 +123,7 @@ int CGenerateCommand::Run(std::ostream& out, std::ostream& err) const
         campaign.AddReport(list, generator.GetBase());
         std::string strError;
         if (!CCampaignCommand::Write(m_strCampaign, campaign, strError)) {
-            err << "merovil-cli: " << strError << '\n';
+            err << "merovil-cli: " << CliArguments::Printable(strError) << '\n';
             return 1;
         }
     }

@@ -45,11 +45,17 @@ void AppendEscaped(CReportStream& out, std::string_view text, NeedsEscape&& need
 
 void AppendCsvField(CReportStream& out, std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // A spreadsheet runs a cell that starts with one of these as a formula
+    // (CSV injection): an apostrophe in front makes it text, and the quotes
+    // keep the apostrophe part of the cell.
+    const bool bFormula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    if (!bFormula && text.find_first_of(",\"\r\n") == std::string_view::npos) {
         out.Append(text);
         return;
     }
     out.Append('"');
+    if (bFormula)
+        out.Append('\'');
     AppendEscaped(
         out, text, [&](std::size_t i) { return text[i] == '"'; }, [&](std::size_t) { out.Append("\"\""); });
     out.Append('"');

@@ -232,9 +232,7 @@ WebNumber CWebSession::ReadSeed(const std::string& strText)
 
 WebCurve CWebSession::ReadCurve(const std::string& strText)
 {
-    const auto curve = CliArguments::ParseCurve(strText);
     WebCurve result;
-    result.bOk = curve.has_value();
-    result.values = curve.value_or(CurveValues());
+    result.bOk = CliArguments::ParseCurve(strText, result.values) == CliArguments::CurveResult::Read;
     return result;
 }

@@ -97,7 +97,7 @@ TEST(CommandLine, GenerateKeepsTheShortageNoteAndSaysItOnStderr)
 
 TEST(CommandLine, CurvePrintsTenLines)
 {
-    for (const char* pszCurve : { "1,10,2", "5,5,0", "10,1,-3.5", "1e308,-1e308,1e-300", "nan,inf,-inf" }) {
+    for (const char* pszCurve : { "1,10,2", "5,5,0", "10,1,-3.5", "1e308,-1e308,1e-300", "0x1p3,10,2" }) {
         SCOPED_TRACE(pszCurve);
         const CliRun run = RunCli({ "curve", pszCurve });
         EXPECT_EQ(run.nExit, 0);
@@ -141,6 +141,19 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheOption)
         { { "curve", "1,5" }, "curve" },
         { { "curve", "1, 5, 2" }, "curve" },
         { { "frobnicate" }, "frobnicate" },
+        { { "generate", "--count=-1" }, "--count" },
+        { { "generate", "--count", "-5" }, "--count" },
+        { { "generate", "--special", "nan,nan,nan" }, "--special" },
+        { { "generate", "--special", "inf,-inf,1" }, "--special" },
+        { { "generate", "--reliability", "1e400,1,1" }, "--reliability" },
+        { { "base", "--special", "1,10,-1e999" }, "--special" },
+        { { "curve", std::string(131000, '9') + ",1,1" }, "curve" },
+        { { "curve", "nan,inf,-inf" }, "curve" },
+        { { "curve", "1,1" + std::string(400, '0') + "e-5,0" }, "curve" },
+        // A newline in an argument must not forge a second error line.
+        { { "generate", "--encoding", "x\nmerovil-cli: forged" }, "--encoding: 'x\\nmerovil-cli: forged'" },
+        { { "generate", "--bogus\nmerovil-cli: forged" }, "--bogus\\n" },
+        { { "generate", "--sex", "\x1b]0;title\x07" }, "'\\x1b]0;title\\x07'" },
     };
     for (const auto& c : cases) {
         std::string strArgs;
@@ -286,8 +299,7 @@ TEST(CommandLine, MessagesSayWhatIsWrong)
         std::string strErr;
     } cases[] = {
         { { "--count", "99999999999" }, 2, "merovil-cli: --count: '99999999999' is too large (at most 2147483647)\n" },
-        { { "--count", "-99999999999" }, 2,
-            "merovil-cli: --count: '-99999999999' is too small (at least -2147483648)\n" },
+        { { "--count", "-99999999999" }, 2, "merovil-cli: --count: '-99999999999' is negative (give 0 or more)\n" },
         { { "--count", "1e3" }, 2, "merovil-cli: --count: '1e3' is not an integer\n" },
         { { "--encoding", "latin2" }, 2, "merovil-cli: --encoding: 'latin2' is neither utf-8 nor cp1250\n" },
         { { "--output", strFolder + "/" }, 1, "merovil-cli: cannot write " + strFolder + "/: Is a directory\n" },
@@ -343,8 +355,9 @@ TEST(CommandLine, HelpNamesWhatToTypeAndTheExitStatus)
 
 TEST(CommandLine, CurveReadsNumbersAsStrtodDoes)
 {
-    // 1e-401 is 0, not +inf: all samples on level 1. 1e395 is +inf, not 0:
-    // all but the one at 0 on level 10.
+    // 1e-401 is 0, not +inf: all samples on level 1. (1e395 would be +inf,
+    // which no curve value may be.) A small exponent brings a long number
+    // back into range: 1e400e-395 is 1e5, all but the sample at 0 on level 10.
     const std::string zeros(400, '0');
     const struct
     {
@@ -353,7 +366,7 @@ TEST(CommandLine, CurveReadsNumbersAsStrtodDoes)
         const char* pszLast;
     } cases[] = {
         { "1,0." + zeros + "1,0", " 1 1000", "10    0" },
-        { "1,1" + zeros + "e-5,0", " 1    1", "10  999" },
+        { "1,1" + zeros + "e-395,0", " 1    1", "10  999" },
     };
     for (const auto& c : cases) {
         const CliRun run = RunCli({ "curve", c.strCurve });
@@ -400,4 +413,43 @@ TEST(CommandLine, OutputFileKeepsWhatThePathIs)
     ::close(nReader);
     strRead.resize(static_cast<std::size_t>(std::max<ssize_t>(nRead, 0)));
     EXPECT_EQ(strRead, strReport);
+}
+
+TEST(CommandLine, ATerminalSeesControlCharactersEscaped)
+{
+    // A description that would set the terminal's title and clear its screen.
+    CTempDataDir dir;
+    dir.WriteBase("Nowak\r\n", "{meskie}\r\nJan\r\n{zenskie}\r\nAnna\r\n",
+        "@ plec:m\r\nPrzemytnik\x1b]0;pwned\x07\x1b[2J z portu\r\n");
+    const std::vector<std::string> args = { "generate", "--data", dir.Path().string(), "--count", "1" };
+    const char* const pszRaw = "Przemytnik\x1b]0;pwned\x07\x1b[2J z portu";
+    const char* const pszEscaped = "Przemytnik\\u001b]0;pwned\\u0007\\u001b[2J z portu";
+
+    for (const char* pszFormat : { "text", "csv", "markdown" }) {
+        SCOPED_TRACE(pszFormat);
+        std::vector<std::string> formatArgs = args;
+        formatArgs.insert(formatArgs.end(), { "--format", pszFormat });
+        std::vector<const char*> argv = { "merovil-cli" };
+        for (const std::string& arg : formatArgs)
+            argv.push_back(arg.c_str());
+        std::ostringstream terminal;
+        std::ostringstream err;
+        EXPECT_EQ(CCommandLine::Run(static_cast<int>(argv.size()), argv.data(), terminal, err, true), 0);
+        EXPECT_EQ(terminal.str().find('\x1b'), std::string::npos) << terminal.str();
+        EXPECT_EQ(terminal.str().find('\x07'), std::string::npos);
+        if (std::string_view(pszFormat) != "markdown") {
+            EXPECT_NE(terminal.str().find(pszEscaped), std::string::npos) << terminal.str();
+            // Line ends stay line ends.
+            EXPECT_NE(terminal.str().find("\r\n"), std::string::npos);
+        }
+    }
+
+    // A pipe or a file gets the data's bytes.
+    const CliRun piped = RunCli(args);
+    EXPECT_NE(piped.strOut.find(pszRaw), std::string::npos) << piped.strOut;
+    const std::filesystem::path file = dir.Path() / "report.txt";
+    std::vector<std::string> fileArgs = args;
+    fileArgs.insert(fileArgs.end(), { "--output", file.string() });
+    EXPECT_EQ(RunCli(fileArgs).nExit, 0);
+    EXPECT_NE(ReadFileBytes(file).find(pszRaw), std::string::npos);
 }

@@ -186,7 +186,14 @@ TEST(Export, EveryFormatCarriesTheSameContacts)
 
     const CliRun csv = RunCli({ "generate", "--data", strDir, "--seed", "11", "--count", "12", "--format", "csv" });
     EXPECT_EQ(csv.nExit, 0);
-    EXPECT_EQ(RowsFromCsv(csv.strOut), expected);
+    // A text a spreadsheet would take for a formula ("- myślnik") carries an
+    // apostrophe in front.
+    std::vector<Row> expectedCsv = expected;
+    for (Row& row : expectedCsv)
+        if (!row.strText.empty() && std::string_view("=+-@").find(row.strText.front()) != std::string_view::npos)
+            row.strText.insert(0, 1, '\'');
+    EXPECT_NE(expectedCsv, expected);
+    EXPECT_EQ(RowsFromCsv(csv.strOut), expectedCsv);
 
     const CliRun markdown
         = RunCli({ "generate", "--data", strDir, "--seed", "11", "--count", "12", "--format", "markdown" });
@@ -211,7 +218,7 @@ TEST(Export, EveryFormatCarriesTheSameContacts)
 
 TEST(Export, NoContactsIsStillWellFormed)
 {
-    for (const char* pszCount : { "0", "-3" }) {
+    for (const char* pszCount : { "0", "00" }) {
         const CliRun json
             = RunCli({ "generate", "--data", DataDir("export"), "--count", pszCount, "--format", "json" });
         EXPECT_EQ(json.strOut, "[]\n");
@@ -239,6 +246,12 @@ TEST(Export, EscapesFieldsStrictly)
     EXPECT_EQ(CReportExport::CsvField("a,b"), "\"a,b\"");
     EXPECT_EQ(CReportExport::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(CReportExport::CsvField("a\rb"), "\"a\rb\"");
+    // What a spreadsheet would run as a formula is kept as text.
+    for (const auto& [pszField, pszCsv] :
+        { std::pair { "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\"" }, std::pair { "+48 600", "\"'+48 600\"" },
+            std::pair { "-5", "\"'-5\"" }, std::pair { "@SUM(A1)", "\"'@SUM(A1)\"" }, std::pair { "\t=1", "\"'\t=1\"" },
+            std::pair { "a=b-c", "a=b-c" } })
+        EXPECT_EQ(CReportExport::CsvField(pszField), pszCsv) << pszField;
     EXPECT_EQ(CReportExport::MarkdownText("# a *b* [c](d) <e> 2.5"), "\\# a \\*b\\* \\[c\\](d) \\<e\\> 2.5");
     EXPECT_EQ(CReportExport::MarkdownText("12. lista"), "12\\. lista");
     EXPECT_EQ(CReportExport::MarkdownText("- x"), "\\- x");
