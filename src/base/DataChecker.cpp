@@ -117,6 +117,24 @@ void CheckUtf8Lines(const std::string& strPath, std::string_view text, CFileFind
     }
 }
 
+// How the file shows itself as UTF-16: its byte order mark, or a 00 in every
+// other byte (Polish and Latin text in UTF-16 without a mark); nullptr when it
+// does not.
+const char* Utf16Sign(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return "byte order mark FF FE";
+    if (bytes.starts_with("\xFE\xFF"))
+        return "byte order mark FE FF";
+    const std::size_t nPairs = std::min<std::size_t>(bytes.size(), 512) / 2;
+    std::size_t nZeros[2] = {};
+    for (std::size_t i = 0; i < nPairs * 2; ++i)
+        nZeros[i % 2] += bytes[i] == '\0' ? 1U : 0U;
+    if (nPairs >= 2 && ((nZeros[0] * 2 >= nPairs && nZeros[1] == 0) || (nZeros[1] * 2 >= nPairs && nZeros[0] == 0)))
+        return "every other byte is 00";
+    return nullptr;
+}
+
 // What all three files share: the code page, read as the loader reads it,
 // and the bytes that the line rules never read. Returns the text the loader
 // takes apart, in Windows-1250 (strConverted holds it for a UTF-8 file).
@@ -124,6 +142,13 @@ void CheckUtf8Lines(const std::string& strPath, std::string_view text, CFileFind
 std::string_view CheckBytes(
     const std::string& strPath, std::string_view bytes, CFileFindings& findings, std::string& strConverted)
 {
+    if (const char* pszHow = Utf16Sign(bytes)) {
+        // Every line would be cut at its first 00: the one finding says why.
+        findings.Add(strPath, 0, DataFindingKind::Utf16File,
+            std::string("the file is in UTF-16 (") + pszHow
+                + "), which the program cannot read: save it as UTF-8 or Windows-1250");
+        return std::string_view();
+    }
     const CDataFile::Encoding encoding = CDataFile::DetectEncoding(bytes);
     if (encoding == CDataFile::Encoding::Cp1250) {
         CheckCp1250Lines(strPath, CDataFile::UpToEndOfFile(bytes), findings);
@@ -142,6 +167,13 @@ std::string_view CheckBytes(
         if (std::any_of(after.begin(), after.end(), [](char c) { return !Scan::IsSpace(c); }))
             findings.Add(strPath, static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1,
                 DataFindingKind::BytesAfterCtrlZ, "a Ctrl-Z byte (1A) ends the file here: what follows it is not read");
+    }
+    if (text.find('\n') == std::string_view::npos) {
+        const std::size_t nLast = text.find_last_not_of(" \t\r\f\v");
+        if (nLast != std::string_view::npos && text.find('\r') < nLast)
+            findings.Add(strPath, 0, DataFindingKind::CrOnlyLineEnds,
+                "the lines end in CR alone (as on old Macs), so the whole file reads as one line: save it with CR LF or"
+                " LF line ends");
     }
     int nLine = 1;
     for (std::size_t p = 0; p < text.size(); ++p) {

@@ -25,11 +25,14 @@ enum class DataFindingKind
     ChanceNeverPasses, // a chance of 0 or below
     ChanceAlwaysPasses, // a chance above 100
     OctalChance, // a chance written with a leading 0
+    MisreadTagValue, // a tag value that reads other than it looks ("3–5", "1,5", "5O", "plec:male")
     BytesAfterCtrlZ, // content after a Ctrl-Z byte
     NulByte, // a NUL byte in a line
     Utf8InWindows1250, // a line with UTF-8 Polish letters in a Windows-1250 file
     InvalidUtf8, // a byte that is not UTF-8 in a UTF-8 file
     NoWindows1250Form, // a UTF-8 character that Windows-1250 lacks
+    Utf16File, // a file in UTF-16, which the loader cannot read
+    CrOnlyLineEnds, // a file whose lines end in CR alone, which reads as one line
     FemaleTextForOneSex, // Opis.frd: a text for a woman in a record for one sex
     DuplicateDescription, // the same text as an earlier record
     DuplicateName, // the same first name as earlier in the same section

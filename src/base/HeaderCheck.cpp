@@ -1,7 +1,9 @@
 #include "base/HeaderCheck.h"
 
 #include "base/FileFindings.h"
+#include "platform/Scan.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <tuple>
@@ -109,6 +111,37 @@ std::optional<TagLikeWord> NextTagLikeWord(std::string_view header, std::size_t&
     }
     return std::nullopt;
 }
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c)
+{
+    return FoldLetter(static_cast<unsigned char>(c)) != 0;
+}
+
+// What stands between two numbers of a level tag in place of its dash, as
+// people type it; nullptr when it is none of these.
+const char* RangeLookalike(std::string_view gap)
+{
+    while (!gap.empty() && Scan::IsSpace(gap.front()))
+        gap.remove_prefix(1);
+    while (!gap.empty() && Scan::IsSpace(gap.back()))
+        gap.remove_suffix(1);
+    // En dash and em dash in Windows-1250, and in UTF-8 in a file read as Windows-1250.
+    for (const std::string_view dash : { "\x96", "\x97", "\xE2\x80\x93", "\xE2\x80\x94" })
+        if (gap == dash)
+            return "a long dash";
+    if (gap == ".." || gap == "..." || gap == "\x85")
+        return "dots";
+    if (gap == "," || gap == ";" || gap == "/")
+        return gap == "," ? "a comma" : gap == ";" ? "a semicolon" : "a slash";
+    if (!gap.empty() && std::all_of(gap.begin(), gap.end(), [](char c) { return IsLetter(c) || c == ' '; }))
+        return "a word";
+    return nullptr;
+}
 } // namespace
 
 HeaderTags::LevelRange CHeaderCheck::Check(
@@ -119,6 +152,7 @@ HeaderTags::LevelRange CHeaderCheck::Check(
     check.CheckLevelRange();
     check.CheckSex();
     check.CheckChance();
+    check.CheckLookalikes();
     check.CheckTagSpelling();
     return check.m_tags.EffectiveLevels();
 }
@@ -239,5 +273,77 @@ void CHeaderCheck::CheckTagSpelling()
                     CFileFindings::Quote(written) + " is not a tag (did you mean '" + strTag
                         + "'?): " + kTags[t].pszConsequence);
         }
+    }
+}
+
+// Values people write that the loader reads as something else, though the
+// tag is found and a number is read.
+void CHeaderCheck::CheckLookalikes()
+{
+    if (m_tags.nLevelTagAt != std::string_view::npos && m_tags.bLevelFromRead && !m_tags.bLevelDash
+        && !m_tags.bSpaceBeforeDash) {
+        const std::string_view rest = m_svHeader.substr(m_tags.nLevelTagAt + HeaderTags::s_szLevelTag.size());
+        int nFrom = 0;
+        const std::string_view after = rest.substr(Scan::Int(rest, nFrom));
+        const std::string strRead = ": the levels are read as " + std::to_string(m_tags.nLevelFrom) + " to "
+            + std::to_string(m_tags.nLevelTo);
+        // The next number, if it comes before the next tag.
+        const auto nDigit = static_cast<std::size_t>(std::find_if(after.begin(), after.end(), [](char c) {
+            return IsDigit(c) || c == ':' || c == '=';
+        }) - after.begin());
+        if (!after.empty() && (after.front() == 'o' || after.front() == 'O')) {
+            Add(DataFindingKind::MisreadTagValue,
+                "level tag has the letter O after " + std::to_string(nFrom) + ", not the digit 0" + strRead);
+        } else if (nDigit < after.size() && nDigit <= 12 && IsDigit(after[nDigit])) {
+            if (const char* pszWhat = RangeLookalike(after.substr(0, nDigit))) {
+                int nTo = 0;
+                const std::size_t nWritten = rest.size() - after.size() + nDigit + Scan::Int(after.substr(nDigit), nTo);
+                Add(DataFindingKind::MisreadTagValue,
+                    "level tag "
+                        + CFileFindings::Quote(
+                            m_svHeader.substr(m_tags.nLevelTagAt, HeaderTags::s_szLevelTag.size() + nWritten))
+                        + " has " + pszWhat + " between its levels where the loader wants '-'" + strRead + " (write "
+                        + std::to_string(nFrom) + "-" + std::to_string(nTo) + ")");
+            }
+        }
+    }
+
+    if (m_tags.nChanceTagAt != std::string_view::npos) {
+        const std::string_view rest = m_svHeader.substr(m_tags.nChanceTagAt + HeaderTags::s_szChanceTag.size());
+        int nChance = 0;
+        std::size_t nUsed = Scan::IntAuto(rest, nChance);
+        if (!m_tags.bChanceRead) {
+            while (nUsed < rest.size() && Scan::IsSpace(rest[nUsed]))
+                ++nUsed;
+        }
+        const std::string_view after = rest.substr(nUsed);
+        if (!after.empty() && (after.front() == 'o' || after.front() == 'O'))
+            Add(DataFindingKind::MisreadTagValue,
+                "chance has the letter O where a digit 0 may be meant"
+                    + (m_tags.bChanceRead ? ": it is read as " + std::to_string(m_tags.nChance)
+                                          : std::string(": the chance stays 100")));
+        else if (m_tags.bChanceRead && after.size() > 1 && (after[0] == ',' || after[0] == '.') && IsDigit(after[1])) {
+            const auto nFraction = static_cast<std::size_t>(
+                std::find_if(after.begin() + 1, after.end(), [](char c) { return !IsDigit(c); }) - after.begin());
+            Add(DataFindingKind::MisreadTagValue,
+                "chance "
+                    + CFileFindings::Quote(
+                        m_svHeader.substr(m_tags.nChanceTagAt, HeaderTags::s_szChanceTag.size() + nUsed + nFraction))
+                    + " is not a whole number: the chance is a whole percentage and is read as "
+                    + std::to_string(m_tags.nChance));
+        }
+    }
+
+    if (m_tags.nSexTagAt != std::string_view::npos && m_tags.bSexRead
+        && (m_tags.cSex == 'm' || m_tags.cSex == 'k' || m_tags.cSex == 'n')) {
+        const std::size_t nAt = m_tags.nSexTagAt + HeaderTags::s_szSexTag.size();
+        std::size_t nEnd = nAt;
+        while (nEnd < m_svHeader.size() && IsLetter(m_svHeader[nEnd]))
+            ++nEnd;
+        if (nEnd > nAt + 1)
+            Add(DataFindingKind::MisreadTagValue,
+                "sex tag holds the word " + CFileFindings::Quote(m_svHeader.substr(nAt, nEnd - nAt))
+                    + ", of which only the first letter is read: the sex code is " + std::string(1, m_tags.cSex)
+                    + " (write m, k or n)");
     }
 }

@@ -26,6 +26,7 @@ private:
     void CheckLevelRange();
     void CheckSex();
     void CheckChance();
+    void CheckLookalikes();
     void CheckTagSpelling();
     void Add(DataFindingKind kind, std::string strMessage);
 

@@ -15,15 +15,12 @@ int CCheckCommand::Run(std::ostream& out, std::ostream& err) const
         return 1;
     const DataCheckResult result = CDataChecker::Check(CliArguments::DataDirectory(*data).c_str());
     for (const DataFinding& finding : result.findings) {
-        std::string strLine = finding.strPath;
-        if (finding.nLine > 0) {
-            strLine += ':';
-            strLine += std::to_string(finding.nLine);
-        }
-        strLine += ": ";
-        strLine += finding.strMessage;
-        // Quoted data is Windows-1250, like the files it comes from.
-        out << CodePage::Cp1250ToUtf8(strLine) << '\n';
+        // The path as the system gave it; quoted data in the message is
+        // Windows-1250, like the files it comes from.
+        out << finding.strPath;
+        if (finding.nLine > 0)
+            out << ':' << finding.nLine;
+        out << ": " << CodePage::Cp1250ToUtf8(finding.strMessage) << '\n';
     }
     for (const LoadFailure& failure : result.failures)
         err << LoadMessage(failure) << '\n';

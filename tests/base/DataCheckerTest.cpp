@@ -115,6 +115,29 @@ TEST(DataChecker, FindsEachProblemAtItsLine)
                 { "Imiona.frd", 5, K::NoWindows1250Form }, // the "ễ" of "Nguyễn"
                 { "Opis.frd", 3, K::FemaleTextForOneSex },
             } },
+        { "check/lookalikes",
+            {
+                { "Opis.frd", 1, K::MisreadTagValue }, // poziom:3–5 with an en dash
+                { "Opis.frd", 3, K::MisreadTagValue }, // poziom:3..5
+                { "Opis.frd", 5, K::MisreadTagValue }, // poziom:3,5
+                { "Opis.frd", 7, K::MisreadTagValue }, // poziom:3 do 5
+                { "Opis.frd", 9, K::MisreadTagValue }, // poziom:1O-5, a letter O
+                { "Opis.frd", 11, K::MisreadTagValue }, // szansa:1,5
+                { "Opis.frd", 13, K::MisreadTagValue }, // szansa:5O
+                { "Opis.frd", 15, K::UnreadableTagValue }, // szansa:O5 ...
+                { "Opis.frd", 15, K::MisreadTagValue }, // ... starts with a letter O
+                { "Opis.frd", 17, K::MisreadTagValue }, // plec:male
+                { "Opis.frd", 19, K::MisreadTagValue }, // plec:kobieta; "poziom:3 plec:k" on 23 is fine
+            } },
+        { "check/lineends",
+            {
+                { "Nazw.frd", 0, K::CrOnlyLineEnds },
+                { "Imiona.frd", 0, K::Utf16File }, // with a byte order mark
+                { "Imiona.frd", 0, K::EmptyTable },
+                { "Imiona.frd", 0, K::EmptyTable },
+                { "Opis.frd", 0, K::Utf16File }, // without one
+                { "Opis.frd", 0, K::EmptyTable },
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszFixture);
@@ -170,12 +193,34 @@ TEST(DataChecker, MessagesSayWhatTheLoaderDoes)
         " fits no level and is never drawn (a reversed range is not brought into 1 to 10)");
 }
 
+TEST(DataChecker, LookalikeValuesSayHowTheyAreRead)
+{
+    const std::string strDir = DataDir("check/lookalikes") + "/";
+    std::vector<std::string> messages;
+    for (const DataFinding& finding : CDataChecker::Check(strDir.c_str()).findings)
+        messages.push_back(finding.strMessage);
+    ASSERT_EQ(messages.size(), 11u);
+    EXPECT_EQ(messages[0],
+        "level tag 'poziom:3\x96"
+        "5' has a long dash between its levels where the loader wants '-': the levels are read as 3 to 10"
+        " (write 3-5)");
+    EXPECT_EQ(messages[3],
+        "level tag 'poziom:3 do 5' has a word between its levels where the loader wants '-': the levels are read as"
+        " 3 to 10 (write 3-5)");
+    EXPECT_EQ(messages[4], "level tag has the letter O after 1, not the digit 0: the levels are read as 1 to 10");
+    EXPECT_EQ(
+        messages[5], "chance 'szansa:1,5' is not a whole number: the chance is a whole percentage and is read as 1");
+    EXPECT_EQ(messages[6], "chance has the letter O where a digit 0 may be meant: it is read as 5");
+    EXPECT_EQ(messages[9],
+        "sex tag holds the word 'male', of which only the first letter is read: the sex code is m (write m, k or n)");
+}
+
 TEST(DataChecker, AgreesWithTheLoaderOnTheFixtures)
 {
     // Where the checker speaks of whole tables and levels, the loader's own
     // statistics must say the same.
     for (const char* pszFixture : { "worked", "export", "check/clean", "check/records", "check/tags", "check/values",
-             "check/names", "check/empty", "check/bytes" }) {
+             "check/names", "check/empty", "check/bytes", "check/lookalikes", "check/lineends" }) {
         SCOPED_TRACE(pszFixture);
         const std::string strDir = DataDir(pszFixture) + "/";
         CContactBase generator;

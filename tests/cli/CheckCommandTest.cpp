@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 TEST(CheckCommand, PrintsFindingsAndSummaryAndExitStatus)
 {
     const CliRun clean = RunCli({ "check", "--data", DataDir("check/clean") });
@@ -44,4 +47,20 @@ TEST(CheckCommand, UnreadableFileExitsWithOneAndChecksTheOthers)
         dir.Directory()
             + "Nazw.frd:2: surname 'Nowak' repeats line 1\n"
               "checked 2 files: 1 finding; 1 file could not be read\n");
+}
+
+TEST(CheckCommand, PrintsAPathWithPolishLettersAsItIs)
+{
+    // The folder's name is UTF-8 bytes on the file system; quoted data is
+    // converted from Windows-1250, the path is not.
+    CTempDataDir dir;
+    const std::string strFolder = dir.Path().string() + "/za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";
+    std::filesystem::create_directory(strFolder);
+    for (const char* pszName : { "Nazw.frd", "Imiona.frd", "Opis.frd" })
+        std::filesystem::copy_file(DataDir("check/clean") + "/" + pszName, strFolder + "/" + pszName);
+    std::ofstream(strFolder + "/Nazw.frd", std::ios::binary | std::ios::app) << "\xA3uczak\r\n\xA3uczak\r\n";
+    const CliRun run = RunCli({ "check", "--data", strFolder });
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_NE(run.strOut.find(strFolder + "/Nazw.frd:"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find(": surname '\xC5\x81uczak' repeats line"), std::string::npos) << run.strOut;
 }
