@@ -76,7 +76,7 @@ bool CContactBase::LoadBase(const std::string& strDirectory)
     const FillFile read = [](const void* pDirectory, DataFileId file, CPageMemory& buffer, std::string_view& bytes,
                               std::string& strReason) {
         const std::string strPath = *static_cast<const std::string*>(pDirectory) + DataFileName(file);
-        return CDataFile::ReadAll(strPath, buffer, bytes, strReason);
+        return CDataFile::ReadSettled(strPath, buffer, bytes, strReason);
     };
     return Load(read, &strDirectory, strDirectory);
 }

@@ -358,7 +358,7 @@ DataCheckResult CDataChecker::Check(const char* pszDirectory)
         failure.strPath = strDirectory + DataFileName(file);
         CPageMemory buffer;
         std::string_view bytes;
-        if (!CDataFile::ReadAll(failure.strPath, buffer, bytes, failure.strReason)) {
+        if (!CDataFile::ReadSettled(failure.strPath, buffer, bytes, failure.strReason)) {
             result.failures.push_back(std::move(failure));
             continue;
         }

@@ -34,6 +34,14 @@ public:
     static bool ReadAll(
         const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);
 
+    // ReadAll, for a file an editor may be saving right now: when the file's
+    // size or modification time changes while it is read, or it is missing
+    // (deleted to be written anew), it is read again a few times, over a
+    // fraction of a second, before the read is taken or reported as failed
+    // ("the file kept changing while it was read").
+    static bool ReadSettled(
+        const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);
+
     // Copies bytes into buffer as ReadAll would have read them, with the
     // spare byte; false with the reason when they do not fit in memory.
     static bool CopyAll(std::string_view source, CPageMemory& buffer, std::string_view& bytes, std::string& strReason);

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -220,4 +224,52 @@ TEST(ContactBase, GetStatsBeforeAnyLoad)
     stats.nDescriptions = 77;
     EXPECT_FALSE(base.GetStats(stats));
     EXPECT_EQ(stats.nDescriptions, 77);
+}
+
+TEST(ContactBase, AReloadWhileAnEditorSavesSeesOneWholeVersion)
+{
+    // An editor saves Opis.frd again and again, in the two ways editors save:
+    // deleting the file and writing it anew, and truncating it and writing
+    // into it, each save taking a few milliseconds. Every load must see one
+    // whole version, never a missing file or an empty or partial one.
+    CTempDataDir dir;
+    std::string strThree;
+    std::string strFive;
+    for (int i = 0; i < 5; ++i)
+        (i < 3 ? strThree : strFive) += "@\r\nOpis numer " + std::to_string(i) + ".\r\n";
+    strFive = strThree + strFive;
+    dir.WriteBase("Nowak\r\n", "{meskie}\r\nJan\r\n{zenskie}\r\nAnna\r\n", strThree);
+    const std::filesystem::path file = dir.Path() / "Opis.frd";
+
+    std::atomic<bool> bStop = false;
+    std::thread editor([&] {
+        using namespace std::chrono_literals;
+        for (int nSave = 0; !bStop; ++nSave) {
+            const std::string& strText = nSave % 2 == 0 ? strFive : strThree;
+            if (nSave % 4 < 2) {
+                std::filesystem::remove(file);
+                std::this_thread::sleep_for(3ms);
+            }
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << strText.substr(0, strText.size() / 2) << std::flush;
+            std::this_thread::sleep_for(3ms);
+            out << strText.substr(strText.size() / 2);
+            out.close();
+            std::this_thread::sleep_for(150ms);
+        }
+    });
+    int nFailed = 0;
+    int nTorn = 0;
+    for (int nLoad = 0; nLoad < 150; ++nLoad) {
+        CContactBase base;
+        ContactBaseStats stats;
+        if (!base.LoadBase(dir.Directory()) || !base.GetStats(stats))
+            ++nFailed;
+        else if (stats.nDescriptions != 3 && stats.nDescriptions != 5)
+            ++nTorn;
+    }
+    bStop = true;
+    editor.join();
+    EXPECT_EQ(nFailed, 0);
+    EXPECT_EQ(nTorn, 0);
 }

@@ -1,0 +1,68 @@
+#include "base/DataFile.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// What changes when a file is written: its size and modification time.
+struct Stamp
+{
+    std::uintmax_t nSize = 0;
+    fs::file_time_type time;
+    bool operator==(const Stamp&) const = default;
+};
+
+std::optional<Stamp> StampOf(const std::string& strPath)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(strPath, error);
+    if (error || !fs::exists(status))
+        return std::nullopt;
+    Stamp stamp;
+    stamp.time = fs::last_write_time(strPath, error);
+    if (error)
+        return std::nullopt;
+    if (fs::is_regular_file(status)) {
+        stamp.nSize = fs::file_size(strPath, error);
+        if (error)
+            return std::nullopt;
+    }
+    return stamp;
+}
+} // namespace
+
+bool CDataFile::ReadSettled(
+    const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, std::string& strReason)
+{
+    constexpr int kTries = 5;
+    for (int nTry = 1;; ++nTry) {
+        const std::optional<Stamp> before = StampOf(strPath);
+        const bool bRead = ReadAll(strPath, buffer, bytes, strReason);
+        // A file written a moment ago may be written still: an editor that
+        // truncates, then writes, leaves it empty for an instant.
+        if (before && fs::file_time_type::clock::now() - before->time < 1s)
+            std::this_thread::sleep_for(10ms);
+        const std::optional<Stamp> after = StampOf(strPath);
+        if (before && after && *before == *after && (!bRead || bytes.size() == before->nSize || before->nSize == 0))
+            return bRead;
+        // Changed, or missing (an editor may delete a file to write it anew):
+        // read again after a pause, a little longer each time.
+        if (nTry == kTries) {
+            if (bRead) {
+                buffer.Free();
+                bytes = {};
+                strReason = "the file kept changing while it was read";
+            }
+            return false;
+        }
+        std::this_thread::sleep_for(nTry * 10ms);
+    }
+}
