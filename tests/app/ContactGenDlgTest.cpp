@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -40,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -136,6 +136,8 @@ private:
     std::unique_ptr<CContactGenDlg> m_pDlg;
     std::vector<ShownBox> m_boxes;
     QString m_strOldDir;
+    std::optional<QByteArray> m_dataHome;
+    std::optional<QByteArray> m_dataDirs;
 };
 
 void TestContactGenDlg::init()
@@ -144,6 +146,15 @@ void TestContactGenDlg::init()
     m_pDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pDir->isValid());
     QVERIFY(QDir::setCurrent(m_pDir->path()));
+    // Only the test's own folder may hold a contact base: not the user's copy,
+    // nor a package installed on the machine.
+    const auto saved = [](const char* pszName) {
+        return qEnvironmentVariableIsSet(pszName) ? std::optional(qgetenv(pszName)) : std::nullopt;
+    };
+    m_dataHome = saved("XDG_DATA_HOME");
+    m_dataDirs = saved("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", m_pDir->filePath(QStringLiteral("none")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", m_pDir->filePath(QStringLiteral("none")).toLocal8Bit());
     m_boxes.clear();
     MsgBox::SetHook([this](QWidget* pOwner, const QString& strText, const QString& strCaption, MsgBox::Icon icon) {
         m_boxes.push_back({ strText, strCaption, icon, pOwner && pOwner->isVisible() });
@@ -156,6 +167,12 @@ void TestContactGenDlg::cleanup()
     MsgBox::SetHook(nullptr);
     DialogUnits::ForceFallback(false);
     QDir::setCurrent(m_strOldDir);
+    for (const auto& [pszName, value] :
+        { std::pair { "XDG_DATA_HOME", m_dataHome }, std::pair { "XDG_DATA_DIRS", m_dataDirs } })
+        if (value)
+            qputenv(pszName, *value);
+        else
+            qunsetenv(pszName);
     m_pDir.reset();
 }
 
@@ -182,16 +199,6 @@ void TestContactGenDlg::CopyBase(const char* pszFolder)
 
 int TestContactGenDlg::RunProgram(const std::function<void(CContactGenDlg&)>& drive, std::optional<std::uint32_t> nSeed)
 {
-    // No installed contact base may stand in for a missing one.
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
-    qputenv("XDG_DATA_HOME", m_pDir->filePath(QStringLiteral("none")).toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", m_pDir->filePath(QStringLiteral("none")).toLocal8Bit());
-    const auto restore = qScopeGuard([&] {
-        qputenv("XDG_DATA_HOME", dataHome);
-        qputenv("XDG_DATA_DIRS", dataDirs);
-    });
-
     QTimer timer;
     timer.setInterval(10);
     connect(&timer, &QTimer::timeout, this, [&] {
