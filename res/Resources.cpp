@@ -1,5 +1,7 @@
 #include "res/Resources.h"
 
+#include <initializer_list>
+
 // The compiled resources live in a static library; naming their initialiser
 // here makes the linker keep them and registers them before the first lookup.
 static void EnsureResources()
@@ -13,18 +15,26 @@ static void EnsureResources()
 
 namespace Resources
 {
+namespace
+{
+// Every size drawn, so that a screen scaled by 1.5 or 2 gets a picture of its
+// own pixel size instead of a small one blown up.
+QIcon IconOfSizes(const char* pszName, std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (const int nSize : sizes)
+        icon.addFile(QStringLiteral(":/icons/%1%2.png").arg(QLatin1String(pszName)).arg(nSize), QSize(nSize, nSize));
+    return icon;
+}
+}
+
 QIcon LoadIcon(int nId)
 {
     EnsureResources();
     switch (nId) {
-    case kIconApp: {
-        QIcon icon;
-        icon.addFile(QStringLiteral(":/icons/app32.png"), QSize(32, 32));
-        icon.addFile(QStringLiteral(":/icons/app16.png"), QSize(16, 16));
-        return icon;
-    }
-    case kIconReload: return QIcon(QStringLiteral(":/icons/reload16.png"));
-    case kIconAbout: return QIcon(QStringLiteral(":/icons/about16.png"));
+    case kIconApp: return IconOfSizes("app", { 16, 32, 48, 64, 128 });
+    case kIconReload: return IconOfSizes("reload", { 16, 24, 32, 48 });
+    case kIconAbout: return IconOfSizes("about", { 16, 24, 32, 48 });
     default: return QIcon();
     }
 }

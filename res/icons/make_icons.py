@@ -17,18 +17,20 @@ def hex_colour(text, alpha=255):
     return (int(text[1:3], 16), int(text[3:5], 16), int(text[5:7], 16), alpha)
 
 
-def render(size, layers):
-    """layers: (colour, inside(x, y)) from bottom to top; returns RGBA rows."""
+def render(size, layers, grid=None):
+    """layers: (colour, inside(x, y)) from bottom to top, drawn on a grid of
+    grid units (default: size) stretched over size pixels; returns RGBA rows."""
     rows = []
     step = 1.0 / SAMPLES
+    unit = (grid or size) / size
     for py in range(size):
         row = bytearray()
         for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
-                y = py + (sy + 0.5) * step
+                y = (py + (sy + 0.5) * step) * unit
                 for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) * step
+                    x = (px + (sx + 0.5) * step) * unit
                     for colour, inside in reversed(layers):
                         if inside(x, y):
                             a = colour[3] / 255.0
@@ -153,6 +155,7 @@ LINES = hex_colour("#8a7a5c")
 
 
 HICOLOR_SIZES = (16, 32, 48, 64, 128, 256)
+BUTTON_SIZES = (24, 32, 48)
 
 
 def app_icon(size):
@@ -236,10 +239,15 @@ def main():
     # 16 px, the card from 32 px up. The vector version is hicolor/scalable.
     for size in HICOLOR_SIZES:
         icons[os.path.join("hicolor", "%dx%d" % (size, size), "merovil.png")] = (size, app_icon(size))
-    for name, (size, layers) in icons.items():
+    # The button icons, drawn on a 16 px grid, also at the sizes that screens
+    # scaled by 1.5, 2 and 3 take, so that they are sharp there too.
+    for size in BUTTON_SIZES:
+        icons["reload%d.png" % size] = (size, reload_icon(), 16)
+        icons["about%d.png" % size] = (size, about_icon(), 16)
+    for name, (size, layers, *grid) in icons.items():
         path = os.path.join(here, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_png(path, size, render(size, layers))
+        write_png(path, size, render(size, layers, *grid))
 
 
 if __name__ == "__main__":

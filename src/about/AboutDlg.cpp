@@ -64,7 +64,8 @@ CAboutDlg::CAboutDlg(QWidget* pParent)
     auto* pIcon = new QLabel(this);
     pIcon->setObjectName(QStringLiteral("iconApp"));
     pIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    pIcon->setPixmap(Resources::LoadIcon(Resources::kIconApp).pixmap(32, 32));
+    // Drawn for the screen's pixels: sharp on a scaled screen too.
+    pIcon->setPixmap(Resources::LoadIcon(Resources::kIconApp).pixmap(QSize(32, 32), devicePixelRatioF()));
     pIcon->setAccessibleName(QStringLiteral("Ikona programu"));
     // An icon static takes the size of its icon.
     pIcon->setGeometry(QRect(DialogUnits::ToPixels(10, 19, 21, 20).topLeft(), QSize(32, 32)));

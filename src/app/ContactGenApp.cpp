@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -81,6 +82,43 @@ std::optional<int> CContactGenApp::HandleArguments(
     return std::nullopt;
 }
 
+bool CContactGenApp::LacksDisplay(int argc, const char* const* argv, const Getenv& lookUp)
+{
+    // The platform as Qt chooses it: the last -platform (or --platform)
+    // argument, else QT_QPA_PLATFORM, else the build's default, xcb.
+    std::optional<std::string> platforms;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-platform" || arg == "--platform")
+            platforms = argv[++i];
+    }
+    if (!platforms)
+        platforms = lookUp("QT_QPA_PLATFORM");
+    if (platforms && !platforms->empty()) {
+        // "wayland;xcb" tries each in turn; "xcb:option" carries options.
+        std::string_view rest = *platforms;
+        while (!rest.empty()) {
+            const std::size_t nEnd = rest.find(';');
+            std::string_view name = rest.substr(0, nEnd);
+            name = name.substr(0, name.find(':'));
+            // offscreen, minimal, vnc, eglfs and the like need no display server.
+            if (!name.empty() && name != "xcb" && !name.starts_with("wayland"))
+                return false;
+            rest = nEnd == std::string_view::npos ? std::string_view() : rest.substr(nEnd + 1);
+        }
+    }
+    const auto isSet = [&lookUp](const char* pszName) {
+        const std::optional<std::string> value = lookUp(pszName);
+        return value && !value->empty();
+    };
+    return !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+}
+
+const char* CContactGenApp::NoDisplayMessage()
+{
+    return "merovil: cannot open a display (DISPLAY is not set); use merovil-cli for the command line\n";
+}
+
 bool CContactGenApp::EnterDataFolder(const CDataLocation::Environment& environment, std::ostream& err)
 {
     const CDataLocation::Result result = CDataLocation(environment).Find();
@@ -98,8 +136,12 @@ bool CContactGenApp::EnterDataFolder(const CDataLocation::Environment& environme
 
 bool CContactGenApp::InitInstance()
 {
-    EnterDataFolder(CDataLocation::Environment::OfProcess(), std::cerr);
+    std::ostringstream search;
+    const bool bEntered = EnterDataFolder(CDataLocation::Environment::OfProcess(), search);
+    std::cerr << search.str();
     CContactGenDlg dlg;
+    if (!bEntered)
+        dlg.SetSearchFailure(QString::fromStdString(search.str()));
     if (m_StartOptions.nSeed)
         dlg.Reseed(*m_StartOptions.nSeed);
     dlg.DoModal();

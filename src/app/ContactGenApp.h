@@ -6,8 +6,10 @@
 #include <QTranslator>
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 // The program: runs the main dialog once and ends when it closes.
 class CContactGenApp final : public QApplication
@@ -35,6 +37,17 @@ public:
         int argc, const char* const* argv, std::ostream& out, std::ostream& err, StartOptions& options);
 
     void SetStartOptions(const StartOptions& options) { m_StartOptions = options; }
+
+    // Reads a variable of the environment; nothing when it is not set.
+    using Getenv = std::function<std::optional<std::string>(const char* pszName)>;
+
+    // Whether Qt would look for an X11 or Wayland display that is not there:
+    // no platform plugin asked for (-platform, QT_QPA_PLATFORM) other than
+    // xcb or wayland, and neither DISPLAY nor WAYLAND_DISPLAY set. Qt would
+    // abort then; the caller says so in one line and exits instead.
+    static bool LacksDisplay(int argc, const char* const* argv, const Getenv& lookUp);
+    // The line that says so, with its line end.
+    static const char* NoDisplayMessage();
 
     // Makes the folder that holds the contact base (see CDataLocation) the
     // working directory, so that the dialog, its reload and the About box's

@@ -17,10 +17,12 @@
 #include "res/Credits.h"
 #include "res/Resources.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +35,7 @@
 #include <climits>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -114,6 +117,9 @@ void CContactGenDlg::CreateControls()
     m_comboMode = Place(new QComboBox(this), 6, 10, 108, 84, QStringLiteral("comboMode"));
     // The layout's height includes the drop-down list; the closed box is one line high.
     m_comboMode->resize(m_comboMode->width(), DialogUnits::ToPixels(6, 10, 108, 13).height());
+    // A closed list has no menu of its own but keeps the menu key from the
+    // dialog, which opens the report's menu with it.
+    m_comboMode->setContextMenuPolicy(Qt::NoContextMenu);
     m_editLevel = Place(MakeNumberEdit(this), 78, 24, 36, 12, QStringLiteral("editLevel"));
     m_editLevel->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editLevel));
@@ -251,13 +257,21 @@ bool CContactGenDlg::LoadContactBase()
         m_Generator.FreeBase();
     }
     if (!bLoaded) {
-        // The box names no file; a terminal gets the whole path and the reason.
-        const LoadFailure& failure = m_Generator.GetLoadFailure();
-        std::error_code error;
-        std::cerr << "merovil: cannot read " << (std::filesystem::current_path(error) / failure.strPath).string()
-                  << ": " << failure.strReason << '\n';
-        MsgBox::Show(this, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"),
-            QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
+        QString strText = QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!");
+        if (m_strSearchFailure.isEmpty()) {
+            // The box names no file; a terminal gets the whole path and the reason.
+            const LoadFailure& failure = m_Generator.GetLoadFailure();
+            std::error_code error;
+            std::cerr << "merovil: cannot read " << (std::filesystem::current_path(error) / failure.strPath).string()
+                      << ": " << failure.strReason << '\n';
+        } else {
+            // Without a base anywhere there is no file to name, but the places
+            // looked in tell a desktop user what to fix.
+            QString strSearch = m_strSearchFailure.trimmed();
+            strSearch.replace(QStringLiteral("merovil: "), QString());
+            strText += QStringLiteral("\n\n") + strSearch.left(1).toUpper() + strSearch.mid(1);
+        }
+        MsgBox::Show(this, strText, QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
         m_bLoadFailed = true;
         EndDialog(QDialog::Accepted);
         return false;
@@ -287,6 +301,10 @@ void CContactGenDlg::OnSysCommand(unsigned int nID)
 
 void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
 {
+    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
+        OpenReportMenu();
+        return;
+    }
     if (m_strAboutMenu.isEmpty()) {
         QDialog::contextMenuEvent(pEvent);
         return;
@@ -296,6 +314,27 @@ void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
     QAction* pAbout = menu.addAction(m_strAboutMenu);
     if (menu.exec(pEvent->globalPos()) == pAbout)
         OnSysCommand(kIdmAboutBox);
+}
+
+void CContactGenDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Shift+F10 is the menu key's twin, which X11 does not turn into a menu:
+    // the focused control's own menu where it has one, else the report's.
+    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
+        QWidget* pTarget = focusWidget() != nullptr ? focusWidget() : this;
+        const QPoint ptCentre = pTarget->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, ptCentre, pTarget->mapToGlobal(ptCentre));
+        QApplication::sendEvent(pTarget, &menuEvent);
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
+
+void CContactGenDlg::OpenReportMenu()
+{
+    const QPoint ptCursor = m_editOutput->cursorRect().center();
+    const std::unique_ptr<QMenu> pMenu = m_editOutput->CreateContextMenu(ptCursor, true);
+    pMenu->exec(m_editOutput->viewport()->mapToGlobal(ptCursor));
 }
 
 bool CContactGenDlg::eventFilter(QObject* pWatched, QEvent* pEvent)

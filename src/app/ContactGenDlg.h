@@ -47,12 +47,17 @@ public:
     // merovil-cli generate --seed nSeed makes with the same options.
     void Reseed(std::uint32_t nSeed) { m_Generator.Reseed(nSeed); }
 
+    // No contact base was found, as strSearch (what the terminal was told)
+    // explains: a failed load shows it and adds nothing of its own to stderr.
+    void SetSearchFailure(const QString& strSearch) { m_strSearchFailure = strSearch; }
+
     // A load of the contact base has failed and ended the dialog.
     bool HasLoadFailed() const { return m_bLoadFailed; }
 
 protected:
     void DoDataExchange(CDataExchange& dx);
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
@@ -61,6 +66,10 @@ private:
     bool LoadContactBase();
     void EndDialog(int nResult);
     void OnSysCommand(unsigned int nID);
+
+    // The report box's menu at its cursor: what the keyboard opens from the
+    // controls without a menu of their own, the report box not being a tab stop.
+    void OpenReportMenu();
 
     void OnGenerate();
     void OnReload();
@@ -106,6 +115,7 @@ private:
     CReportActions* m_pReportActions = nullptr; // the report box's menu: copy, save, print
     QPushButton* m_btnGenerate = nullptr;
 
+    QString m_strSearchFailure; // where the contact base was looked for in vain
     QString m_strAboutMenu; // the About item of the context menu; empty: no item
     bool m_bLockNotify = false;
     bool m_bInitialised = false;

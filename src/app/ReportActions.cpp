@@ -39,20 +39,25 @@ ContactList OneContact(const GeneratedContact& contact)
 CReportActions::CReportActions(CReadOnlyEdit* pEdit, const ContactList& contacts, QWidget* pWindow)
     : QObject(pWindow)
     , m_Contacts(contacts)
+    , m_pEdit(pEdit)
     , m_pWindow(pWindow)
     , m_pCopyContact(new QAction(QStringLiteral("Kopiuj kontakt"), this))
+    , m_pCopyReport(new QAction(QString::fromUtf8("Kopiuj cały raport"), this))
     , m_pCopyMarkdown(new QAction(QStringLiteral("Kopiuj raport jako Markdown"), this))
     , m_pSave(new QAction(QStringLiteral("Zapisz raport jako..."), this))
     , m_pPrint(new QAction(QStringLiteral("Drukuj..."), this))
 {
+    // The report box is no tab stop: a keyboard copies it whole from anywhere.
+    m_pCopyReport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     m_pSave->setShortcut(QKeySequence::Save);
     m_pPrint->setShortcut(QKeySequence::Print);
     // The shortcuts work anywhere in the window, as its own commands.
-    for (QAction* pAction : { m_pSave, m_pPrint }) {
+    for (QAction* pAction : { m_pCopyReport, m_pSave, m_pPrint }) {
         pAction->setShortcutContext(Qt::WindowShortcut);
         pWindow->addAction(pAction);
     }
     connect(m_pCopyContact, &QAction::triggered, this, &CReportActions::OnCopyContact);
+    connect(m_pCopyReport, &QAction::triggered, this, &CReportActions::OnCopyReport);
     connect(m_pCopyMarkdown, &QAction::triggered, this, &CReportActions::OnCopyMarkdown);
     connect(m_pSave, &QAction::triggered, this, &CReportActions::OnSave);
     connect(m_pPrint, &QAction::triggered, this, &CReportActions::OnPrint);
@@ -97,7 +102,11 @@ void CReportActions::AddToMenu(QMenu& menu, int nTextOffset)
     for (QAction* pAction : { m_pCopyMarkdown, m_pSave, m_pPrint })
         pAction->setEnabled(HasContacts());
     menu.addSeparator();
+    // Off in the menu of an empty box; its shortcut stays on.
+    m_pCopyReport->setEnabled(!m_pEdit->GetText().isEmpty());
+    connect(&menu, &QMenu::aboutToHide, m_pCopyReport, [this] { m_pCopyReport->setEnabled(true); });
     menu.addAction(m_pCopyContact);
+    menu.addAction(m_pCopyReport);
     menu.addAction(m_pCopyMarkdown);
     menu.addSeparator();
     menu.addAction(m_pSave);
@@ -108,6 +117,13 @@ void CReportActions::OnCopyContact()
 {
     if (m_nMenuContact >= 0 && static_cast<std::size_t>(m_nMenuContact) < m_Contacts.contacts.size())
         QGuiApplication::clipboard()->setText(ContactText(m_nMenuContact));
+}
+
+void CReportActions::OnCopyReport()
+{
+    // Whatever the box shows, an error too; as shown, with its CR LF line ends.
+    if (!m_pEdit->GetText().isEmpty())
+        QGuiApplication::clipboard()->setText(m_pEdit->GetText());
 }
 
 void CReportActions::OnCopyMarkdown()

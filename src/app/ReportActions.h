@@ -17,8 +17,9 @@ class QWidget;
 // What the report box's context menu offers beyond Qt's copy and select all,
 // for the contacts the report shows: copy one contact, copy the report as
 // Markdown, save it in any of the command line's formats (written as its
-// --output writes files) and print its contact cards. Saving and printing
-// have their usual shortcuts in the window. Without contacts all are off.
+// --output writes files) and print its contact cards. Copying the whole
+// report, saving and printing have shortcuts in the window. Without
+// contacts all are off but the copy of the whole text.
 class CReportActions final : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ public:
     void SetHooks(ChooseFile chooseFile, Confirm confirm);
 
     QAction* CopyContactAction() const { return m_pCopyContact; }
+    QAction* CopyReportAction() const { return m_pCopyReport; }
     QAction* CopyMarkdownAction() const { return m_pCopyMarkdown; }
     QAction* SaveAction() const { return m_pSave; }
     QAction* PrintAction() const { return m_pPrint; }
@@ -66,14 +68,17 @@ public:
 private:
     void AddToMenu(QMenu& menu, int nTextOffset);
     void OnCopyContact();
+    void OnCopyReport();
     void OnCopyMarkdown();
     void OnSave();
     void OnPrint();
     bool HasContacts() const { return !m_Contacts.contacts.empty(); }
 
     const ContactList& m_Contacts;
+    CReadOnlyEdit* m_pEdit;
     QWidget* m_pWindow;
     QAction* m_pCopyContact;
+    QAction* m_pCopyReport; // the whole text, also by keyboard
     QAction* m_pCopyMarkdown;
     QAction* m_pSave;
     QAction* m_pPrint;

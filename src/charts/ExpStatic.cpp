@@ -1,5 +1,6 @@
 #include "charts/ExpStatic.h"
 
+#include "charts/LabelPlacement.h"
 #include "generation/SharePercent.h"
 #include "platform/NumberText.h"
 
@@ -7,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -53,11 +57,28 @@ void CExpStatic::DrawItem(CDeviceContext& dc, const QRect& rcItem)
         DrawCurve(dc, 10, 3, rcItem.width() - 1, rcItem.height() - 10, crBack);
 }
 
-void CExpStatic::DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel)
+void CExpStatic::DrawBarLabels(
+    CDeviceContext& dc, const QRect& rc, int nBase, const BarTops& centres, const BarTops& tops)
 {
-    // The value's share of the 1000 samples, in percent.
+    // The value's share of the 1000 samples, in percent, centred in the 10
+    // pixels above its bar. Where neighbours of about the same height would
+    // run into one another, or the edge would cut one, a label moves up or
+    // down by its height (or in from the edge); one with no room left goes.
     dc.SelectObject(&m_fontSmall);
-    dc.TextOut(nCentreX, nBarTop - 10, QString::fromStdString(FormatSharePercent(m_nValues[nLevel])));
+    QStringList texts;
+    std::vector<QRect> wanted;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
+        texts << QString::fromStdString(FormatSharePercent(m_nValues[nLevel]));
+        const QSize size = dc.GetTextExtent(texts.back());
+        wanted.emplace_back(QPoint(centres[nLevel] - size.width() / 2, tops[nLevel] - 10), size);
+    }
+    const QRect rcArea(rc.left(), rc.top(), rc.width(), nBase - rc.top());
+    const std::vector<std::optional<QRect>> placed = LabelPlacement::Free(wanted, rcArea, kLabelGap);
+    dc.SetTextAlign(Gdi::TA_LEFT | Gdi::TA_TOP);
+    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
+        if (const std::optional<QRect>& rcLabel = placed[static_cast<std::size_t>(nLevel - 1)])
+            dc.TextOut(rcLabel->left(), rcLabel->top(), texts[nLevel - 1]);
+    }
 }
 
 void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, const QColor& crBack)
@@ -104,22 +125,52 @@ void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, 
     dc.LineTo(nLeft, nBottom);
     dc.LineTo(nRight, nBottom);
 
+    // The labels go where their ticks put them, right of the control's left
+    // edge and inside its top and right ones, and apart: "10" over the axis
+    // would lose its 1 at the left edge, "1." under the last tick its point.
     dc.SelectObject(&m_fontSmall);
-    dc.SetTextAlign(Gdi::TA_BASELINE | Gdi::TA_RIGHT);
-    for (int k = 1; k <= 10; ++k) {
+    const int nAscent = dc.GetTextAscent();
+    std::vector<int> tops;
+    std::vector<int> heights;
+    QStringList levels;
+    for (int k = 10; k >= 1; --k) {
         const int y = LevelY(k);
-        dc.MoveTo(nLeft - 2, y);
-        dc.LineTo(nLeft, y);
-        dc.TextOut(nLeft - 3, y + 4, QString::number(k));
+        levels << QString::number(k);
+        tops.push_back(y + 4 - nAscent);
+        heights.push_back(dc.GetTextExtent(levels.back()).height());
+    }
+    const std::vector<std::optional<int>> levelTops = LabelPlacement::Row(tops, heights, 0, nBottom + 10, 0);
+    dc.SetTextAlign(Gdi::TA_LEFT | Gdi::TA_TOP);
+    for (std::size_t i = 0; i < levelTops.size(); ++i) {
+        if (levelTops[i]) {
+            const int nWidth = dc.GetTextExtent(levels[static_cast<int>(i)]).width();
+            dc.TextOut(std::max(0, nLeft - 3 - nWidth), *levelTops[i], levels[static_cast<int>(i)]);
+        }
+    }
+    // The ticks over the labels' cells: a label moved in from the edge may reach them.
+    for (int k = 1; k <= 10; ++k) {
+        dc.MoveTo(nLeft - 2, LevelY(k));
+        dc.LineTo(nLeft, LevelY(k));
     }
 
-    dc.SetTextAlign(Gdi::TA_CENTER);
+    std::vector<int> starts;
+    std::vector<int> widths;
+    QStringList fractions;
     for (int k = 1; k <= 8; ++k) {
         const int x = DivisionX(k);
         dc.MoveTo(x, nBottom);
         dc.LineTo(x, nBottom + 2);
-        if (k % 2 == 0)
-            dc.TextOut(x, nBottom + 2, QString::fromStdString(NumberText::FixedSignificant(k * 0.125, 2, true)));
+        if (k % 2 == 0) {
+            fractions << QString::fromStdString(NumberText::FixedSignificant(k * 0.125, 2, true));
+            widths.push_back(dc.GetTextExtent(fractions.back()).width());
+            starts.push_back(x - widths.back() / 2);
+        }
+    }
+    const std::vector<std::optional<int>> fractionLefts
+        = LabelPlacement::Row(starts, widths, 0, nRight + 1, 2 * kLabelGap);
+    for (std::size_t i = 0; i < fractionLefts.size(); ++i) {
+        if (fractionLefts[i])
+            dc.TextOut(*fractionLefts[i], nBottom + 2, fractions[static_cast<int>(i)]);
     }
 
     dc.SelectObject(&m_penGrid);

@@ -28,7 +28,8 @@ protected:
     // The view, then each level's share of the samples as the histogram labels it.
     QString Describe() const override;
     // The histogram's percentage above each bar.
-    void DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel) override;
+    void DrawBarLabels(
+        CDeviceContext& dc, const QRect& rc, int nBase, const BarTops& centres, const BarTops& tops) override;
     // The plot spans columns nLeft..nRight and rows nTop..nBottom.
     void DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, int nBottom, const QColor& crBack);
 

@@ -2,6 +2,7 @@
 
 #include "base/ContactBaseStats.h"
 #include "charts/ChartAccessible.h"
+#include "charts/LabelPlacement.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -74,20 +78,43 @@ void CODStatic::DrawBars(CDeviceContext& dc, const QRect& rc, int nLabelSpace, i
     const int nBarWidth = (nWidth - nReserve) / 10;
     const int nMargin = ((nWidth - nReserve) % 10) / 2;
 
-    dc.SetTextAlign(Gdi::TA_CENTER);
     const int nBase = rc.top() + rc.height() - 10;
+    BarTops tops {};
+    BarTops centres {};
     int x = rc.left() + nMargin;
     for (int nLevel = 1; nLevel <= 10; ++nLevel) {
         const int nHeight = BarHeight(m_nValues[nLevel] * dScale + 0.5);
         dc.FillRect(x, nBase - nHeight, x + nBarWidth, nBase, m_brushBar);
-        dc.SelectObject(&m_fontLevel);
-        dc.TextOut(x + nBarWidth / 2, nBase, QString::number(nLevel));
-        DrawBarLabel(dc, x + nBarWidth / 2, nBase - nHeight, nLevel);
+        centres[nLevel] = x + nBarWidth / 2;
+        tops[nLevel] = nBase - nHeight;
         x += nBarWidth + nGap;
     }
+
+    // The numbers after every bar, so that no later bar covers a label.
+    // Centred under their bars where they fit; a wide number near the edge
+    // or its neighbour is moved apart rather than cut or run together.
+    dc.SelectObject(&m_fontLevel);
+    std::vector<int> starts;
+    std::vector<int> widths;
+    QStringList texts;
+    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
+        texts << QString::number(nLevel);
+        widths.push_back(dc.GetTextExtent(texts.back()).width());
+        starts.push_back(centres[nLevel] - widths.back() / 2);
+    }
+    const std::vector<std::optional<int>> placed
+        = LabelPlacement::Row(starts, widths, rc.left(), rc.left() + nWidth, kLabelGap);
+    dc.SetTextAlign(Gdi::TA_LEFT | Gdi::TA_TOP);
+    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
+        if (const std::optional<int>& nLeft = placed[static_cast<std::size_t>(nLevel - 1)])
+            dc.TextOut(*nLeft, nBase, texts[nLevel - 1]);
+    }
+    DrawBarLabels(dc, rc, nBase, centres, tops);
 }
 
-void CODStatic::DrawBarLabel(CDeviceContext& /*dc*/, int /*nCentreX*/, int /*nBarTop*/, int /*nLevel*/) { }
+void CODStatic::DrawBarLabels(
+    CDeviceContext& /*dc*/, const QRect& /*rc*/, int /*nBase*/, const BarTops& /*centres*/, const BarTops& /*tops*/)
+{ }
 
 void CODStatic::paintEvent(QPaintEvent* /*pEvent*/)
 {

@@ -46,8 +46,15 @@ protected:
     // What the chart shows, in words, for screen readers: each level with its value.
     virtual QString Describe() const;
 
-    // Draws over a bar once it and its number are drawn: nothing here.
-    virtual void DrawBarLabel(CDeviceContext& dc, int nCentreX, int nBarTop, int nLevel);
+    // Pixels kept between two labels, so that their letters never touch.
+    static constexpr int kLabelGap = 1;
+
+    // For each level 1 to 10 (entry 0 unused): the middle column or the top row of its bar.
+    using BarTops = int[11];
+    // Draws over the bars once they and their numbers are drawn, above the
+    // base line nBase: nothing here.
+    virtual void DrawBarLabels(
+        CDeviceContext& dc, const QRect& rc, int nBase, const BarTops& centres, const BarTops& tops);
 
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;

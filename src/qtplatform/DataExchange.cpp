@@ -22,6 +22,13 @@ QByteArray ScanText(const QLineEdit* pEdit, int nMaxChars)
     return pEdit->text().left(nMaxChars).toUtf8();
 }
 
+// Polish (and much of Europe) writes 2,5 for 2.5, whatever the desktop's
+// locale says: a comma in a number's place is its decimal point.
+QByteArray DecimalPointText(QByteArray bytes)
+{
+    return bytes.replace(',', '.');
+}
+
 std::string_view View(const QByteArray& bytes)
 {
     return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -42,7 +49,7 @@ void CDataExchange::Text(QLineEdit* pEdit, double& dValue)
         return;
     }
     double dRead = 0.0;
-    if (Scan::Double(View(ScanText(pEdit, kDoubleChars)), dRead) == 0) {
+    if (Scan::Double(View(DecimalPointText(ScanText(pEdit, kDoubleChars))), dRead) == 0) {
         Fail(pEdit, QStringLiteral("Please enter a number."));
         return;
     }

@@ -24,7 +24,8 @@ public:
 
     bool HasFailed() const { return m_bFailed; }
 
-    // A double: read from the first 399 characters, written with 15 significant digits.
+    // A double: read from the first 399 characters, where a comma is a decimal point too;
+    // written with 15 significant digits.
     void Text(QLineEdit* pEdit, double& dValue);
     // An int: read from the first 63 characters, written in decimal.
     void Text(QLineEdit* pEdit, int& nValue);

@@ -187,6 +187,17 @@ void CDeviceContext::LineTo(int x, int y)
     }
 }
 
+QSize CDeviceContext::GetTextExtent(const QString& str) const
+{
+    const QFontMetrics fm(m_font, m_painter.device());
+    return { fm.horizontalAdvance(str), fm.height() };
+}
+
+int CDeviceContext::GetTextAscent() const
+{
+    return QFontMetrics(m_font, m_painter.device()).ascent();
+}
+
 void CDeviceContext::TextOut(int x, int y, const QString& str)
 {
     const QFontMetrics fm(m_font, m_painter.device());

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class CGdiBrush;
@@ -51,6 +52,11 @@ public:
     // A line with the current pen from the current position up to, not
     // including, (x, y), which becomes the current position.
     void LineTo(int x, int y);
+
+    // The cell that TextOut fills for str in the current font.
+    QSize GetTextExtent(const QString& str) const;
+    // How far the current font's base line lies below the top of a cell.
+    int GetTextAscent() const;
 
     // Writes the text at the reference point (x, y) given by the alignment.
     void TextOut(int x, int y, const QString& str);

@@ -187,6 +187,56 @@ int LineSpacing(const QFont& font)
     return QFontMetrics(font).height();
 }
 
+LineExtent FullLineExtent(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    int nAscent = fm.ascent();
+    int nDescent = fm.descent();
+    int nPitch = fm.lineSpacing();
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid() && raw.unitsPerEm() > 0) {
+        const qreal dScale = raw.pixelSize() / raw.unitsPerEm();
+        const auto word = [dScale](const QByteArray& table, int nOffset, bool bSigned) {
+            const int nWord = (static_cast<unsigned char>(table.at(nOffset)) << 8)
+                | static_cast<unsigned char>(table.at(nOffset + 1));
+            return qRound((bSigned && nWord >= 0x8000 ? nWord - 0x10000 : nWord) * dScale);
+        };
+        // Each set of metrics: its ascent, its descent (downwards) and its line gap.
+        const auto take = [&](int nSetAscent, int nSetDescent, int nSetGap) {
+            nAscent = std::max(nAscent, nSetAscent);
+            nDescent = std::max(nDescent, nSetDescent);
+            nPitch = std::max(nPitch, nSetAscent + nSetDescent + std::max(nSetGap, 0));
+        };
+        // hhea: ascender, descender (negative) and line gap at 4, 6 and 8.
+        const QByteArray hhea = raw.fontTable("hhea");
+        if (hhea.size() >= 10)
+            take(word(hhea, 4, true), -word(hhea, 6, true), word(hhea, 8, true));
+        // OS/2: the typographic ones at 68, 70 and 72; the Windows ascent and
+        // descent (unsigned, no gap) at 74 and 76.
+        const QByteArray os2 = raw.fontTable("OS/2");
+        if (os2.size() >= 78) {
+            take(word(os2, 68, true), -word(os2, 70, true), word(os2, 72, true));
+            take(word(os2, 74, false), word(os2, 76, false), 0);
+        }
+    }
+    // Hinting can push a glyph a pixel beyond every table (Tahoma's accented
+    // capitals above 11 pixels): the ink of the letters a report can hold.
+    static const QString s_strLetters = [] {
+        QString str;
+        for (char16_t c = 0x21; c < 0x7F; ++c)
+            str += QChar(c);
+        return str
+            + QString::fromUtf8("ĄĆĘŁŃÓŚŹŻąćęłńóśźżŠŤŽšťžĽľŔÁÂĂÄĹÇČÉËĚÍÎĎĐŇÔŐÖŘŮÚŰÜÝŢßŕáâăäĺçčéëěíîďđňôőöřůúűüýţ"
+                                "„‚…†‡‰‹›‘’“”•–—™˘˙˝˛¦§¨©«¬®°±´µ¶·¸»ˇ");
+    }();
+    const QRect rcInk = fm.tightBoundingRect(s_strLetters);
+    nAscent = std::max(nAscent, -rcInk.top());
+    nDescent = std::max(nDescent, rcInk.bottom() + 1);
+    nPitch = std::max(nPitch, nAscent + nDescent);
+    // Room to spare is shared above and below the text.
+    return { nAscent + (nPitch - nAscent - nDescent) / 2, nPitch };
+}
+
 void FitDialogFont(QWidget* pDialog)
 {
     QFont font = pDialog->font();

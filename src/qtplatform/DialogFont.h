@@ -20,6 +20,19 @@ QFont DialogFont();
 // height.
 int LineSpacing(const QFont& font);
 
+// Where a line of text in font puts its base line and the next line, from
+// the face's full extent: the largest ascent and descent of its Windows,
+// horizontal-header and typographic metrics and Qt's, and the line gap. Qt
+// takes a face's smaller typographic metrics where the face asks for them,
+// and Tahoma's accents and descenders then overreach the lines (10 pixels at
+// the dialog size where the glyphs need 13).
+struct LineExtent
+{
+    int nAscent = 0; // from the top of the line to its base line
+    int nPitch = 0; // from one line's top to the next one's
+};
+LineExtent FullLineExtent(const QFont& font);
+
 // Narrows the font of pDialog, which its controls inherit, until the text of
 // every label, link, check box, push button and group box fits the room its
 // control gives it: less space between letters first, then narrower letters.

@@ -1,11 +1,56 @@
 #include "qtplatform/ReadOnlyEdit.h"
 
+#include "qtplatform/DialogFont.h"
+
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+// Qt lays the lines of a plain text out at its own line height, which for
+// some faces (Tahoma among them) is smaller than their glyphs. This layout
+// moves them to the face's full pitch wherever a block's geometry is asked
+// for, which is before every paint, scroll and hit test.
+class CReadOnlyEdit::CPitchLayout final : public QPlainTextDocumentLayout
+{
+public:
+    explicit CPitchLayout(QTextDocument* pDocument)
+        : QPlainTextDocumentLayout(pDocument)
+    { }
+
+    void SetExtent(const DialogUnits::LineExtent& extent) { m_Extent = extent; }
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override
+    {
+        QRectF rc = QPlainTextDocumentLayout::blockBoundingRect(block);
+        QTextLayout* pLayout = block.layout();
+        const int nLines = pLayout->lineCount();
+        if (!block.isVisible() || nLines == 0 || m_Extent.nPitch <= 0)
+            return rc;
+        for (int i = 0; i < nLines; ++i) {
+            QTextLine line = pLayout->lineAt(i);
+            line.setPosition(QPointF(line.x(), i * m_Extent.nPitch + m_Extent.nAscent - line.ascent()));
+        }
+        const qreal dBottomMargin = block.next().isValid() ? 0.0 : document()->documentMargin();
+        rc.setHeight(nLines * m_Extent.nPitch + dBottomMargin);
+        return rc;
+    }
+
+private:
+    DialogUnits::LineExtent m_Extent;
+};
 
 CReadOnlyEdit::CReadOnlyEdit(QWidget* pParent)
     : QPlainTextEdit(pParent)
 {
+    auto* pDocument = new QTextDocument(this);
+    m_pLayout = new CPitchLayout(pDocument);
+    pDocument->setDocumentLayout(m_pLayout);
+    setDocument(pDocument);
+    m_pLayout->SetExtent(DialogUnits::FullLineExtent(font()));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -72,6 +117,14 @@ std::unique_ptr<QMenu> CReadOnlyEdit::CreateContextMenu(const QPoint& ptViewport
         m_menuHook(*pMenu, TextOffsetOf(nPosition));
     }
     return pMenu;
+}
+
+void CReadOnlyEdit::changeEvent(QEvent* pEvent)
+{
+    // Before Qt lays the text out again in the new font.
+    if (pEvent->type() == QEvent::FontChange)
+        m_pLayout->SetExtent(DialogUnits::FullLineExtent(font()));
+    QPlainTextEdit::changeEvent(pEvent);
 }
 
 void CReadOnlyEdit::contextMenuEvent(QContextMenuEvent* pEvent)

@@ -10,6 +10,8 @@ class QMenu;
 
 // A read-only, line-wrapping, multi-line text box. It takes text with CR LF
 // line ends and shows each line as a line; the text is never read as markup.
+// Its lines are as far apart as the face's full extent, so that no accent or
+// descender is cut.
 // What it was given is kept, so reading it back costs nothing.
 class CReadOnlyEdit final : public QPlainTextEdit
 {
@@ -36,9 +38,13 @@ public:
     int TextOffsetOf(int nDocumentPosition) const;
 
 protected:
+    void changeEvent(QEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
+    class CPitchLayout;
+
+    CPitchLayout* m_pLayout; // owned by the document
     QString m_strText;
     MenuHook m_menuHook;
 };

@@ -27,6 +27,8 @@ private slots:
     void DesktopFileNameIsTheInstalledEntry();
     void ContextMenusArePolish();
     void EntersTheFolderOfTheContactBase();
+    void LacksDisplay_data();
+    void LacksDisplay();
 
 private:
     // The menu's entries without accelerator marks and shortcuts.
@@ -177,6 +179,51 @@ void TestContactGenApp::EntersTheFolderOfTheContactBase()
             + ": no Dane folder\n  " + (root.Path() / "system/merovil/Dane").string()
             + ": no Dane folder\n  share/merovil/Dane of the prefix the program is installed in: the program's own "
               "path is unknown\n");
+}
+
+void TestContactGenApp::LacksDisplay_data()
+{
+    QTest::addColumn<QString>("strArgs");
+    QTest::addColumn<QString>("strEnvironment"); // NAME=VALUE with spaces between; NAME= is set but empty
+    QTest::addColumn<bool>("bLacks");
+    const auto row = [](const char* pszName, const char* pszArgs, const char* pszEnvironment, bool bLacks) {
+        QTest::newRow(pszName) << QString::fromLatin1(pszArgs) << QString::fromLatin1(pszEnvironment) << bLacks;
+    };
+    row("nothing set", "", "", true);
+    row("empty DISPLAY", "", "DISPLAY=", true);
+    row("X11", "", "DISPLAY=:0", false);
+    row("Wayland", "", "WAYLAND_DISPLAY=wayland-0", false);
+    row("offscreen by the environment", "", "QT_QPA_PLATFORM=offscreen", false);
+    row("offscreen by argument", "-platform offscreen", "", false);
+    row("offscreen by the long argument", "--seed 3 --platform offscreen", "", false);
+    row("argument over the environment", "-platform xcb", "QT_QPA_PLATFORM=offscreen", true);
+    row("xcb with options", "", "QT_QPA_PLATFORM=xcb:nograb", true);
+    row("Wayland, then X11", "", "QT_QPA_PLATFORM=wayland;xcb", true);
+    row("Wayland, then offscreen", "", "QT_QPA_PLATFORM=wayland-egl;offscreen", false);
+    row("empty platform", "", "QT_QPA_PLATFORM=", true);
+    row("-platform without its value", "-platform", "QT_QPA_PLATFORM=minimal", false);
+}
+
+void TestContactGenApp::LacksDisplay()
+{
+    QFETCH(QString, strArgs);
+    QFETCH(QString, strEnvironment);
+    QFETCH(bool, bLacks);
+    std::vector<std::string> words { "merovil" };
+    for (const QString& strArg : strArgs.split(u' ', Qt::SkipEmptyParts))
+        words.push_back(strArg.toStdString());
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    const QStringList variables = strEnvironment.split(u' ', Qt::SkipEmptyParts);
+    const auto lookUp = [&variables](const char* pszName) -> std::optional<std::string> {
+        const QString strPrefix = QString::fromLatin1(pszName) + QLatin1Char('=');
+        for (const QString& strVariable : variables)
+            if (strVariable.startsWith(strPrefix))
+                return strVariable.mid(strPrefix.size()).toStdString();
+        return std::nullopt;
+    };
+    QCOMPARE(CContactGenApp::LacksDisplay(static_cast<int>(argv.size()), argv.data(), lookUp), bLacks);
 }
 
 int main(int argc, char** argv)

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -37,8 +38,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +113,7 @@ private slots:
     void SeededReportIsTheCommandLines();
     void ExitStatusTellsAFailedLoad_data();
     void ExitStatusTellsAFailedLoad();
+    void KeyboardReachesTheReport();
 
 private:
     void WriteBase(const std::string& strDescriptions);
@@ -338,13 +342,18 @@ void TestContactGenDlg::NumberAtStartOfFieldIsTaken()
     WriteBase(Descriptions(3));
     OpenDialog();
     Edit("editSpecialStart")->setText(QStringLiteral("2.5x"));
-    Edit("editSpecialNonlinearity")->setText(QStringLiteral("1,5"));
+    // A decimal comma is read as the point, in any locale, and written back as one.
+    Edit("editSpecialEnd")->setText(QStringLiteral("9,75"));
+    Edit("editSpecialNonlinearity")->setText(QStringLiteral("-1,5,2"));
+    Edit("editReliabilityStart")->setText(QStringLiteral(",5"));
     Edit("editReliabilityEnd")->setText(QStringLiteral("  7e0"));
     m_boxes.clear();
     Generate();
     QVERIFY(m_boxes.empty());
     QCOMPARE(Edit("editSpecialStart")->text(), QStringLiteral("2.5"));
-    QCOMPARE(Edit("editSpecialNonlinearity")->text(), QStringLiteral("1"));
+    QCOMPARE(Edit("editSpecialEnd")->text(), QStringLiteral("9.75"));
+    QCOMPARE(Edit("editSpecialNonlinearity")->text(), QStringLiteral("-1.5"));
+    QCOMPARE(Edit("editReliabilityStart")->text(), QStringLiteral("0.5"));
     QCOMPARE(Edit("editReliabilityEnd")->text(), QStringLiteral("7"));
 }
 
@@ -356,6 +365,7 @@ void TestContactGenDlg::SpinStepsMoveByTenths_data()
     QTest::addColumn<QString>("strEnd");
     QTest::newRow("1.25 up") << QStringLiteral("1.25") << true << 1 << QStringLiteral("1.3");
     QTest::newRow("1.25 down") << QStringLiteral("1.25") << false << 1 << QStringLiteral("1.1");
+    QTest::newRow("1,25 up") << QStringLiteral("1,25") << true << 1 << QStringLiteral("1.3");
     QTest::newRow("-0.25 up") << QStringLiteral("-0.25") << true << 1 << QStringLiteral("-0.2");
     QTest::newRow("-0.25 down") << QStringLiteral("-0.25") << false << 1 << QStringLiteral("-0.4");
     QTest::newRow("ten up from 1") << QStringLiteral("1") << true << 10 << QStringLiteral("2");
@@ -600,12 +610,30 @@ void TestContactGenDlg::MissingDataEndsProgram()
     // No Dane in the working directory: the box, with no window shown, and the end.
     auto* pApp = qobject_cast<CContactGenApp*>(QCoreApplication::instance());
     QVERIFY(pApp);
-    QVERIFY(!pApp->InitInstance());
+    std::ostringstream err;
+    std::streambuf* pOldErr = std::cerr.rdbuf(err.rdbuf());
+    const bool bRunOn = pApp->InitInstance();
+    std::cerr.rdbuf(pOldErr);
+    QVERIFY(!bRunOn);
     QCOMPARE(m_boxes.size(), size_t(1));
-    QCOMPARE(m_boxes[0].strText, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"));
     QCOMPARE(m_boxes[0].strCaption, QString::fromUtf8("Błąd I/O"));
     QVERIFY(m_boxes[0].icon == MsgBox::Icon::Error);
     QVERIFY(!m_boxes[0].bOwnerVisible);
+
+    // The box lists the places that the terminal is told of, the working
+    // directory's Dane first; neither names a file of a folder that is not there.
+    const QString strErr = QString::fromStdString(err.str());
+    QVERIFY2(strErr.startsWith(QStringLiteral("merovil: no contact base found (")), qPrintable(strErr));
+    QVERIFY2(!strErr.contains(QStringLiteral("cannot read")), qPrintable(strErr));
+    QStringList places = strErr.split(u'\n', Qt::SkipEmptyParts).mid(1);
+    QVERIFY(places.size() >= 3);
+    QVERIFY(places[0].startsWith(QStringLiteral("  ") + QDir::currentPath() + QStringLiteral("/Dane: ")));
+    const QString& strBox = m_boxes[0].strText;
+    QVERIFY(
+        strBox.startsWith(QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!\n\nNo contact base")));
+    for (const QString& strPlace : places)
+        QVERIFY2(strBox.contains(QLatin1Char('\n') + strPlace), qPrintable(strBox));
+    QVERIFY(!strBox.contains(QStringLiteral(".frd:")));
 }
 
 void TestContactGenDlg::StartUpErrorBoxIsCentred()
@@ -937,6 +965,73 @@ void TestContactGenDlg::ExitStatusTellsAFailedLoad()
     });
     QCOMPARE(nRun, nExit);
     QCOMPARE(m_boxes.size(), size_t(nExit));
+}
+
+void TestContactGenDlg::KeyboardReachesTheReport()
+{
+    WriteBase(Descriptions(9));
+    OpenDialog();
+    Edit("editLevel")->setText(QStringLiteral("2"));
+    Generate();
+    QCOMPARE(ContactCount(), 4);
+
+    // Ctrl+Shift+C copies the report whole from any control, CR LF and all.
+    auto* pCombo = Find<QComboBox>("comboMode");
+    pCombo->setFocus();
+    QTRY_VERIFY(pCombo->hasFocus());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(pCombo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString& strReport = Find<CReadOnlyEdit>("editOutput")->GetText();
+    QVERIFY(strReport.contains(QStringLiteral("\r\n")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), strReport);
+
+    // The menu key and Shift+F10 open the report's menu from a control
+    // without a menu of its own; a field keeps its own.
+    const auto menuTexts = [](const std::function<void()>& open) {
+        QStringList texts;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&texts, &timer] {
+            if (QWidget* pPopup = QApplication::activePopupWidget()) {
+                for (const QAction* pAction : pPopup->actions())
+                    texts << pAction->text().section(u'\t', 0, 0);
+                timer.stop();
+                pPopup->close();
+            }
+        });
+        timer.start();
+        QTimer::singleShot(5000, &timer, [] {
+            if (QWidget* pPopup = QApplication::activePopupWidget())
+                pPopup->close();
+        });
+        // The report's menu runs its own loop; a field's pops up and returns.
+        open();
+        if (!QTest::qWaitFor([&timer] { return !timer.isActive(); }))
+            return QStringList();
+        return texts;
+    };
+    const auto keyboardMenu = [](QWidget* pWidget) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), pWidget->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(pWidget, &event);
+    };
+    auto* pCheck = Find<QCheckBox>("checkUseChances");
+    pCheck->setFocus();
+    QTRY_VERIFY(pCheck->hasFocus());
+    const QStringList byMenuKey = menuTexts([&] { keyboardMenu(pCombo); });
+    const QStringList byShiftF10 = menuTexts([&] { QTest::keyClick(pCheck, Qt::Key_F10, Qt::ShiftModifier); });
+    for (const QStringList& texts : { byMenuKey, byShiftF10 }) {
+        QVERIFY2(texts.contains(QStringLiteral("Kopiuj kontakt")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QString::fromUtf8("Kopiuj cały raport")));
+        QVERIFY(texts.contains(QStringLiteral("Zapisz raport jako...")));
+    }
+    QVERIFY(!Find<CReadOnlyEdit>("editOutput")->hasFocus());
+
+    QLineEdit* pField = Edit("editSpecialStart");
+    pField->setFocus();
+    QTRY_VERIFY(pField->hasFocus());
+    const QStringList fieldTexts = menuTexts([&] { QTest::keyClick(pField, Qt::Key_F10, Qt::ShiftModifier); });
+    QVERIFY(!fieldTexts.isEmpty());
+    QVERIFY(!fieldTexts.contains(QStringLiteral("Kopiuj kontakt")));
 }
 
 int main(int argc, char** argv)

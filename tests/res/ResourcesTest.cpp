@@ -33,9 +33,12 @@ void TestResources::Icons_data()
 {
     QTest::addColumn<int>("nId");
     QTest::addColumn<QList<QSize>>("sizes"); // empty: no such icon
-    QTest::newRow("app") << 128 << QList<QSize> { QSize(32, 32), QSize(16, 16) };
-    QTest::newRow("reload") << 138 << QList<QSize> { QSize(16, 16) };
-    QTest::newRow("about") << 142 << QList<QSize> { QSize(16, 16) };
+    QTest::newRow("app") << 128
+                         << QList<QSize> { QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64),
+                                QSize(128, 128) };
+    const QList<QSize> buttonSizes { QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48) };
+    QTest::newRow("reload") << 138 << buttonSizes;
+    QTest::newRow("about") << 142 << buttonSizes;
     QTest::newRow("string id") << 101 << QList<QSize> {};
     QTest::newRow("none") << 0 << QList<QSize> {};
 }
@@ -57,6 +60,22 @@ void TestResources::Icons()
             for (int x = 0; x < image.width(); ++x)
                 nOpaque += qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
         QVERIFY(nOpaque >= size.width() * size.height() / 8);
+    }
+    if (sizes.isEmpty())
+        return;
+    // A screen scaled by 1.5 or 2 gets the picture drawn for its pixels, not
+    // the smallest one blown up: the button icons at 16, the About box's at 32.
+    for (const int nLogical : { 16, 32 }) {
+        for (const qreal dRatio : { 1.5, 2.0 }) {
+            const QSize device = QSize(nLogical, nLogical) * dRatio;
+            if (!sizes.contains(device))
+                continue;
+            const QPixmap scaled = icon.pixmap(QSize(nLogical, nLogical), dRatio);
+            QCOMPARE(scaled.size(), device);
+            QImage image = scaled.toImage().convertToFormat(QImage::Format_ARGB32);
+            image.setDevicePixelRatio(1.0);
+            QCOMPARE(image, icon.pixmap(device).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
     }
 }
 
