@@ -127,12 +127,17 @@ void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, 
 
     // The labels go where their ticks put them, right of the control's left
     // edge and inside its top and right ones, and apart: "10" over the axis
-    // would lose its 1 at the left edge, "1." under the last tick its point.
+    // would lose its 1 at the left edge (moved in, it covers its own tick),
+    // "1." under the last tick its point.
     dc.SelectObject(&m_fontSmall);
     const int nAscent = dc.GetTextAscent();
     std::vector<int> tops;
     std::vector<int> heights;
     QStringList levels;
+    for (int k = 1; k <= 10; ++k) {
+        dc.MoveTo(nLeft - 2, LevelY(k));
+        dc.LineTo(nLeft, LevelY(k));
+    }
     for (int k = 10; k >= 1; --k) {
         const int y = LevelY(k);
         levels << QString::number(k);
@@ -146,11 +151,6 @@ void CExpStatic::DrawCurve(CDeviceContext& dc, int nLeft, int nTop, int nRight, 
             const int nWidth = dc.GetTextExtent(levels[static_cast<int>(i)]).width();
             dc.TextOut(std::max(0, nLeft - 3 - nWidth), *levelTops[i], levels[static_cast<int>(i)]);
         }
-    }
-    // The ticks over the labels' cells: a label moved in from the edge may reach them.
-    for (int k = 1; k <= 10; ++k) {
-        dc.MoveTo(nLeft - 2, LevelY(k));
-        dc.LineTo(nLeft, LevelY(k));
     }
 
     std::vector<int> starts;

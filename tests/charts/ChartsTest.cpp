@@ -11,7 +11,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -92,6 +97,68 @@ struct Plot
     { }
     int LevelY(int nLevel) const { return nBottom - static_cast<int>(nLevel * (nBottom - nTop) * 0.1); }
 };
+
+// Renders at a device pixel ratio, as a scaled screen paints.
+QImage RenderScaled(CODStatic& chart, int cx, int cy, int nRatio)
+{
+    QImage image(cx * nRatio, cy * nRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(nRatio);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    CDeviceContext dc(painter, kBack);
+    chart.DrawItem(dc, QRect(0, 0, cx, cy));
+    return image;
+}
+
+// The cell of a label in image, found whole: its text drawn alone in font
+// on the background, pixel for pixel. Cells already taken are passed over,
+// so that a "5" is not found inside "15.2". An empty rectangle for none.
+QRect FindLabel(const QImage& image, int nRatio, const CGdiFont& font, const QString& str, std::vector<QRect>& taken)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDevicePixelRatio(nRatio);
+    QSize size;
+    {
+        QPainter painter(&probe);
+        CDeviceContext dc(painter, kBack);
+        dc.SelectObject(&font);
+        size = dc.GetTextExtent(str) * nRatio;
+    }
+    QImage alone(size, QImage::Format_RGB32);
+    alone.setDevicePixelRatio(nRatio);
+    alone.fill(kBack);
+    {
+        QPainter painter(&alone);
+        CDeviceContext dc(painter, kBack);
+        dc.SelectObject(&font);
+        dc.TextOut(0, 0, str);
+    }
+    // A cell may reach below the control's bottom edge (the level numbers'
+    // does by design) where its rows there hold no ink.
+    const auto isBlankRow = [&alone](int j) {
+        const auto* pRow = reinterpret_cast<const QRgb*>(alone.constScanLine(j));
+        return std::all_of(pRow, pRow + alone.width(), [](QRgb rgb) { return rgb == kBack.rgb(); });
+    };
+    int nInkRows = size.height();
+    while (nInkRows > 0 && isBlankRow(nInkRows - 1))
+        --nInkRows;
+    for (int y = 0; y + nInkRows <= image.height(); ++y)
+        for (int x = 0; x + size.width() <= image.width(); ++x) {
+            const QRect rc(QPoint(x, y), size);
+            if (std::any_of(taken.begin(), taken.end(), [&rc](const QRect& rcTaken) { return rcTaken.intersects(rc); }))
+                continue;
+            bool bSame = true;
+            for (int j = 0; bSame && j < std::min(size.height(), image.height() - y); ++j)
+                bSame = std::equal(reinterpret_cast<const QRgb*>(alone.constScanLine(j)),
+                    reinterpret_cast<const QRgb*>(alone.constScanLine(j)) + size.width(),
+                    reinterpret_cast<const QRgb*>(image.constScanLine(y + j)) + x);
+            if (bSame) {
+                taken.push_back(rc);
+                return rc;
+            }
+        }
+    return QRect();
+}
 }
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -118,6 +185,8 @@ private slots:
     void PaintsInWindowColour();
     void DescriptionsReadTheValues();
     void PressActionReportsAClick();
+    void LabelsWholeAndApart_data();
+    void LabelsWholeAndApart();
 };
 
 void TestCharts::BarRow_data()
@@ -325,8 +394,11 @@ void TestCharts::GridOfHundredPixelPlot()
     for (int k = 1; k <= 10; ++k) {
         const int y = plot.nBottom - 10 * k;
         QCOMPARE(plot.LevelY(k), y);
-        QCOMPARE(image.pixelColor(plot.nLeft - 2, y), kBlack); // tick
-        QCOMPARE(image.pixelColor(plot.nLeft - 1, y), kBlack);
+        // The top tick lies under its label "10", moved in from the edge.
+        if (k < 10) {
+            QCOMPARE(image.pixelColor(plot.nLeft - 2, y), kBlack); // tick
+            QCOMPARE(image.pixelColor(plot.nLeft - 1, y), kBlack);
+        }
         // Columns short of the first division: dots from the axis on, gaps in
         // the background colour, over the step of level 1 too.
         for (int x = plot.nLeft; x <= plot.nLeft + 16; ++x)
@@ -461,6 +533,85 @@ void TestCharts::PressActionReportsAClick()
     QCOMPARE(barClicks.count(), 0);
     QCOMPARE(curve.focusPolicy(), Qt::NoFocus);
     QCOMPARE(bars.focusPolicy(), Qt::NoFocus);
+}
+
+void TestCharts::LabelsWholeAndApart_data()
+{
+    QTest::addColumn<double>("dStart");
+    QTest::addColumn<double>("dEnd");
+    QTest::addColumn<double>("dNonlinearity");
+    QTest::addColumn<int>("nRatio");
+    const struct
+    {
+        const char* pszName;
+        double dStart, dEnd, dNonlinearity;
+    } curves[] = {
+        { "default", 1, 10, 2 },
+        { "straight: ten labels of about 11 side by side", 1, 10, 0 },
+        { "falling", 10, 1, 0 },
+        { "one level", 5, 5, 0 },
+        { "two levels", 5.5, 6.4, 0 },
+        { "steep", 1, 10, 30 },
+        { "steep the other way", 1, 10, -30 },
+        { "beyond both ends", -5, 15, 0 },
+        { "far beyond", -1e6, 1e6, 1e3 },
+    };
+    for (const auto& curve : curves)
+        for (const int nRatio : { 1, 2 })
+            QTest::addRow("%s, x%d", curve.pszName, nRatio)
+                << curve.dStart << curve.dEnd << curve.dNonlinearity << nRatio;
+}
+
+void TestCharts::LabelsWholeAndApart()
+{
+    // Every number of both views drawn whole somewhere in the control, no two
+    // cells overlapping: found cell by cell, each label's text alone against
+    // the picture.
+    QFETCH(double, dStart);
+    QFETCH(double, dEnd);
+    QFETCH(double, dNonlinearity);
+    QFETCH(int, nRatio);
+    CGdiFont fontLevel;
+    fontLevel.CreateFont(QStringLiteral("Tahoma"), 12, 400);
+    CGdiFont fontSmall;
+    fontSmall.CreateFont(QStringLiteral("Tahoma"), 10, 400);
+    for (const QSize& size : { QSize(162, 117), QSize(162, 114) }) { // the dialog's two
+        CExpStatic chart;
+        chart.SetCurve(dStart, dEnd, dNonlinearity);
+        for (const int nMode : { 1, 0 }) {
+            chart.m_nDisplayMode = nMode;
+            const QImage image = RenderScaled(chart, size.width(), size.height(), nRatio);
+            std::vector<std::pair<const CGdiFont*, QString>> labels;
+            if (nMode == 1) {
+                for (int nLevel = 1; nLevel <= 10; ++nLevel)
+                    labels.emplace_back(&fontLevel, QString::number(nLevel));
+                // The percentages, as the accessible description lists them.
+                const QString strDescription = chart.accessibleDescription();
+                const QRegularExpression percent(QStringLiteral("poziom \\d+: ([0-9.]+)%"));
+                for (auto it = percent.globalMatch(strDescription); it.hasNext();)
+                    labels.emplace_back(&fontSmall, it.next().captured(1));
+            } else {
+                for (int k = 1; k <= 10; ++k)
+                    labels.emplace_back(&fontSmall, QString::number(k));
+                for (const char* pszFraction : { "0.25", "0.5", "0.75", "1." })
+                    labels.emplace_back(&fontSmall, QString::fromLatin1(pszFraction));
+            }
+            // Longest first: a short label's text may hide in a long one's.
+            std::stable_sort(labels.begin(), labels.end(),
+                [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+            std::vector<QRect> taken;
+            for (const auto& [pFont, strLabel] : labels) {
+                const QRect rc = FindLabel(image, nRatio, *pFont, strLabel, taken);
+                QVERIFY2(!rc.isEmpty(),
+                    qPrintable(QStringLiteral("%1 in %2x%3, mode %4: not whole")
+                                   .arg(strLabel)
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(nMode)));
+            }
+            QCOMPARE(taken.size(), labels.size());
+        }
+    }
 }
 
 QTEST_MAIN(TestCharts)
