@@ -118,8 +118,9 @@ window_runs() {
   run_clean xvfb-run -a sh -c 'merovil 2>"$1" & pid=$!
     sleep 5
     kill -0 $pid || { echo "the window did not stay up"; exit 1; }
-    grep -q /usr/share/wine/fonts/tahoma.ttf /proc/$pid/maps || echo "no Tahoma from /usr/share/wine/fonts open"
-    kill $pid' _ "$err" >"$scratch/window.out"
+    cp /proc/$pid/maps "$2"
+    grep -q /usr/share/wine/fonts/tahoma.ttf "$2" || echo "no Tahoma from /usr/share/wine/fonts open"
+    kill $pid' _ "$err" "$scratch/window.maps" >"$scratch/window.out"
   cat "$scratch/window.out" "$err"
   [ ! -s "$scratch/window.out" ] && [ ! -s "$err" ] && [ -z "$(ls -A "$home")" ]
 }
@@ -128,6 +129,30 @@ if command -v xvfb-run >/dev/null && [ -f /usr/share/wine/fonts/tahoma.ttf ]; th
 else
   echo "skip    the window on Xvfb (needs xvfb, xauth and fonts-wine)"
 fi
+
+# Every library the programs load (the window's, plugins included, as it ran
+# above) belongs to a package that merovil depends on, directly or through
+# others: the package needs none of the build's packages at run time.
+libraries_from_depends() {
+  local closure=$scratch/closure libs=$scratch/libs lib owner missing=0
+  apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances merovil | grep -v '^ ' | tr -d '<>' | sort -u >"$closure"
+  {
+    ldd /usr/bin/merovil /usr/bin/merovil-cli | grep -o ' /[^ ]*' | tr -d ' '
+    if [ -f "$scratch/window.maps" ]; then awk '$6 ~ /\.so/ { print $6 }' "$scratch/window.maps"; fi
+  } | sort -u >"$libs"
+  echo "$(wc -l <"$libs") libraries, $(wc -l <"$closure") packages in the dependencies"
+  while IFS= read -r lib; do
+    owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "${lib#/usr}" 2>/dev/null) || owner="none:"
+    owner=${owner%%:*}
+    if ! grep -qxF "$owner" "$closure"; then
+      echo "$lib: from $owner, which merovil does not depend on"
+      missing=1
+    fi
+  done <"$libs"
+  return $missing
+}
+step "the libraries it loads come from its dependencies" libraries_from_depends
 
 step "apt-get purge merovil" apt purge merovil
 
