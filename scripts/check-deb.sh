@@ -133,20 +133,35 @@ fi
 # Every library the programs load (the window's, plugins included, as it ran
 # above) belongs to a package that merovil depends on, directly or through
 # others: the package needs none of the build's packages at run time.
+# libX11 opens libXcursor (with libXrender) by itself where it is installed,
+# for cursor themes; without it the X server's cursors show.
+optional_libraries='libXcursor\.so|libXrender\.so'
 libraries_from_depends() {
-  local closure=$scratch/closure libs=$scratch/libs lib owner missing=0
+  local closure=$scratch/closure libs=$scratch/libs lib path pkgs found missing=0
+  local -A owner=()
   apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
     --no-replaces --no-enhances merovil | grep -v '^ ' | tr -d '<>' | sort -u >"$closure"
   {
     ldd /usr/bin/merovil /usr/bin/merovil-cli | grep -o ' /[^ ]*' | tr -d ' '
     if [ -f "$scratch/window.maps" ]; then awk '$6 ~ /\.so/ { print $6 }' "$scratch/window.maps"; fi
-  } | sort -u >"$libs"
+  } | sort -u | grep -Ev "$optional_libraries" >"$libs"
   echo "$(wc -l <"$libs") libraries, $(wc -l <"$closure") packages in the dependencies"
+  # dpkg knows each file under one name, /lib or /usr/lib: ask for both, at once.
+  while IFS= read -r line; do
+    owner[${line#*: }]=${line%%: *}
+  done < <(sed 's|^/usr/|/|; p; s|^/|/usr/|' "$libs" | sort -u | xargs dpkg -S 2>/dev/null | grep -v '^diversion')
   while IFS= read -r lib; do
-    owner=$(dpkg -S "$lib" 2>/dev/null || dpkg -S "${lib#/usr}" 2>/dev/null) || owner="none:"
-    owner=${owner%%:*}
-    if ! grep -qxF "$owner" "$closure"; then
-      echo "$lib: from $owner, which merovil does not depend on"
+    found=none
+    for path in "$lib" "${lib#/usr}" "/usr$lib"; do
+      pkgs=${owner[$path]:-}
+      if [ -n "$pkgs" ]; then
+        found=${pkgs%%,*}
+        found=${found%%:*}
+        break
+      fi
+    done
+    if ! grep -qxF "$found" "$closure"; then
+      echo "$lib: from $found, which merovil does not depend on"
       missing=1
     fi
   done <"$libs"
