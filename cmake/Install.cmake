@@ -64,12 +64,14 @@ if(TARGET merovil)
   # The dialogs are laid out for Tahoma. Where the build machine has Wine's
   # copy, it goes beside the program with its licence (LGPL-2.1+), so that a
   # desktop with neither Tahoma nor Wine shows them in it too: the program
-  # looks in ../share/merovil/fonts from its own folder.
+  # looks in ../share/merovil/fonts from its own folder. A distribution
+  # package turns this off and depends on fonts-wine instead, whose copy the
+  # program finds in Wine's own folder.
   set(MEROVIL_TAHOMA_FONT "/usr/share/wine/fonts/tahoma.ttf"
       CACHE FILEPATH "Tahoma installed beside the program, when the file exists")
   set(MEROVIL_TAHOMA_LICENSE "/usr/share/doc/fonts-wine/copyright"
       CACHE FILEPATH "The licence installed with that Tahoma")
-  if(EXISTS "${MEROVIL_TAHOMA_FONT}" AND EXISTS "${MEROVIL_TAHOMA_LICENSE}")
+  if(MEROVIL_BUNDLE_TAHOMA AND EXISTS "${MEROVIL_TAHOMA_FONT}" AND EXISTS "${MEROVIL_TAHOMA_LICENSE}")
     install(FILES "${MEROVIL_TAHOMA_FONT}" DESTINATION "${MEROVIL_SHARE_DIR}/fonts")
     install(FILES "${MEROVIL_TAHOMA_LICENSE}" DESTINATION "${MEROVIL_SHARE_DIR}/fonts" RENAME "tahoma-copyright")
   endif()
