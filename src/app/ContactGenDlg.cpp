@@ -2,7 +2,10 @@
 
 #include "about/AboutDlg.h"
 #include "app/DialogControls.h"
+#include "app/ReloadFindings.h"
 #include "app/ReportActions.h"
+#include "app/WindowCommands.h"
+#include "base/DataChecker.h"
 #include "charts/ODStatic.h"
 #include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
@@ -139,6 +142,12 @@ void CContactGenDlg::CreateControls()
     m_editOutput = Place(new CReadOnlyEdit(this), 0, 66, 294, 186, QStringLiteral("editOutput"));
     m_editOutput->setFocusPolicy(Qt::ClickFocus);
     m_pReportActions = new CReportActions(m_editOutput, m_Contacts, this);
+    m_pCommands = new CWindowCommands(
+        this, m_Generator, m_Contacts, m_editOutput, m_pReportActions, [this](const QString& strReport) {
+            m_strOutput = strReport;
+            m_editOutput->SetText(strReport);
+        });
+    m_pReportActions->SetMoreItems([this](QMenu& menu, int nContact) { m_pCommands->AddToReportMenu(menu, nContact); });
 
     MakeGroup(this, "Opcje generowania kontaktów", 0, 0, 294, 66);
     m_SpecialEditor.CreateGroup();
@@ -305,15 +314,29 @@ void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
         OpenReportMenu();
         return;
     }
-    if (m_strAboutMenu.isEmpty()) {
-        QDialog::contextMenuEvent(pEvent);
-        return;
-    }
     QMenu menu(this);
-    menu.addSeparator();
-    QAction* pAbout = menu.addAction(m_strAboutMenu);
-    if (menu.exec(pEvent->globalPos()) == pAbout)
+    m_pCommands->AddToWindowMenu(menu);
+    QAction* pAbout = nullptr;
+    if (!m_strAboutMenu.isEmpty()) {
+        menu.addSeparator();
+        pAbout = menu.addAction(m_strAboutMenu);
+    }
+    if (pAbout && menu.exec(pEvent->globalPos()) == pAbout)
         OnSysCommand(kIdmAboutBox);
+    else if (!pAbout)
+        menu.exec(pEvent->globalPos());
+}
+
+void CContactGenDlg::done(int nResult)
+{
+    // A report that lives only in the window is not lost with it.
+    m_pCommands->KeepReport();
+    QDialog::done(nResult);
+}
+
+void CContactGenDlg::Reseed(std::uint32_t nSeed)
+{
+    m_pCommands->Reseed(nSeed);
 }
 
 void CContactGenDlg::keyPressEvent(QKeyEvent* pEvent)
@@ -359,11 +382,21 @@ void CContactGenDlg::OnGenerate()
     nCount = std::clamp<long long>(nCount, 0, INT_MAX);
 
     m_Generator.SetParams(m_bUseChances != 0, m_SpecialEditor.GetValues(), m_ReliabilityEditor.GetValues());
+    if (!m_pCommands->BeforeGenerate()) {
+        UpdateData(false);
+        return;
+    }
     // The read above emptied m_strOutput: the report is the whole text.
     if (m_Generator.Generate(static_cast<int>(nCount), m_Contacts)) {
         std::string strReport;
         CReportWriter::AppendReport(m_Contacts, strReport);
         m_strOutput += FromCp1250(strReport);
+        HistoryEntry entry;
+        entry.nCount = static_cast<int>(nCount);
+        entry.bUseChances = m_bUseChances != 0;
+        entry.special = m_SpecialEditor.GetValues();
+        entry.reliability = m_ReliabilityEditor.GetValues();
+        m_pCommands->AfterGenerate(std::move(entry), m_strOutput);
     } else {
         m_strOutput += QString::fromUtf8("Błąd!!!");
     }
@@ -372,7 +405,33 @@ void CContactGenDlg::OnGenerate()
 
 void CContactGenDlg::OnReload()
 {
-    LoadContactBase();
+    // Tried aside first: a base that does not load leaves the one there and
+    // the report as they are, and the user can mend the file and try again.
+    {
+        CContactBase trial;
+        bool bRead = false;
+        try {
+            bRead = trial.LoadBase(kDataDirectory);
+        } catch (...) { }
+        if (!bRead) {
+            const LoadFailure& failure = trial.GetLoadFailure();
+            std::error_code error;
+            const QString strPath
+                = QString::fromStdString((std::filesystem::current_path(error) / failure.strPath).string());
+            MsgBox::Show(this,
+                QString::fromUtf8("Nie można wczytać bazy ponownie:\n%1\n%2\n\nPoprzednia baza i raport zostają; "
+                                  "popraw plik i wczytaj bazę jeszcze raz.")
+                    .arg(strPath, QString::fromLocal8Bit(failure.strReason.c_str())),
+                QString::fromUtf8("Błąd I/O"), MsgBox::Icon::Error);
+            return;
+        }
+    }
+    if (!LoadContactBase())
+        return;
+    // Once per reload: what the loader took other than it is written.
+    const QString strFindings = ReloadFindings::Message(CDataChecker::Check(kDataDirectory));
+    if (!strFindings.isEmpty())
+        MsgBox::Show(this, strFindings, QString::fromUtf8("Uwagi do danych"), MsgBox::Icon::Warning);
 }
 
 void CContactGenDlg::OnAbout()

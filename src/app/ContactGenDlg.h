@@ -14,6 +14,7 @@ class CODStatic;
 class CReadOnlyEdit;
 class CReportActions;
 class CSpinButton;
+class CWindowCommands;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -44,8 +45,12 @@ public:
     bool UpdateData(bool bSaveAndValidate = true);
 
     // Starts the random numbers again from nSeed: the next report is the one
-    // merovil-cli generate --seed nSeed makes with the same options.
-    void Reseed(std::uint32_t nSeed) { m_Generator.Reseed(nSeed); }
+    // merovil-cli generate --seed nSeed makes with the same options, the
+    // one after it --seed nSeed+1's, and so on.
+    void Reseed(std::uint32_t nSeed);
+
+    // Rerolls, constraints, campaign and history.
+    CWindowCommands& Commands() const { return *m_pCommands; }
 
     // No contact base was found, as strSearch (what the terminal was told)
     // explains: a failed load shows it and adds nothing of its own to stderr.
@@ -59,6 +64,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void done(int nResult) override;
 
 private:
     void CreateControls();
@@ -113,6 +119,7 @@ private:
     QCheckBox* m_checkUseChances = nullptr;
     CReadOnlyEdit* m_editOutput = nullptr;
     CReportActions* m_pReportActions = nullptr; // the report box's menu: copy, save, print
+    CWindowCommands* m_pCommands = nullptr;
     QPushButton* m_btnGenerate = nullptr;
 
     QString m_strSearchFailure; // where the contact base was looked for in vain

@@ -111,6 +111,8 @@ void CReportActions::AddToMenu(QMenu& menu, int nTextOffset)
     menu.addSeparator();
     menu.addAction(m_pSave);
     menu.addAction(m_pPrint);
+    if (m_moreItems)
+        m_moreItems(menu, m_nMenuContact);
 }
 
 void CReportActions::OnCopyContact()

@@ -59,6 +59,11 @@ public:
     using Confirm = std::function<bool(const QString& strQuestion)>;
     void SetHooks(ChooseFile chooseFile, Confirm confirm);
 
+    // More items for the menu, after these: nContact is the contact it was
+    // opened on (an index into the list), -1 for none.
+    using MoreItems = std::function<void(QMenu& menu, int nContact)>;
+    void SetMoreItems(MoreItems moreItems) { m_moreItems = std::move(moreItems); }
+
     QAction* CopyContactAction() const { return m_pCopyContact; }
     QAction* CopyReportAction() const { return m_pCopyReport; }
     QAction* CopyMarkdownAction() const { return m_pCopyMarkdown; }
@@ -85,4 +90,5 @@ private:
     int m_nMenuContact = -1; // the contact the menu was opened on
     ChooseFile m_chooseFile;
     Confirm m_confirm;
+    MoreItems m_moreItems;
 };

@@ -97,7 +97,7 @@ private slots:
     void ModeTwoWithoutDescriptions();
     void ChartClicksToggleView();
     void ReloadUpdatesStatisticsOnly();
-    void FailedReloadEndsDialog();
+    void FailedReloadKeepsDialog();
     void EnterGeneratesEscapeEnds();
     void MissingDataEndsProgram();
     void StartUpErrorBoxIsCentred();
@@ -579,18 +579,21 @@ void TestContactGenDlg::ReloadUpdatesStatisticsOnly()
     QCOMPARE(Edit("editSpecialEnd")->text(), QStringLiteral("8"));
 }
 
-void TestContactGenDlg::FailedReloadEndsDialog()
+void TestContactGenDlg::FailedReloadKeepsDialog()
 {
+    // Only a failure at start-up ends the program; a reload's names the file and goes on.
     WriteBase(Descriptions(3));
     OpenDialog();
     QVERIFY(QFile::remove(m_pDir->filePath(QStringLiteral("Dane/Imiona.frd"))));
     Find<QPushButton>("btnReload")->click();
     QCOMPARE(m_boxes.size(), size_t(1));
-    QCOMPARE(m_boxes[0].strText, QString::fromUtf8("Błąd odczytu danych, aplikacja zostanie zamknięta!"));
+    QVERIFY2(m_boxes[0].strText.contains(m_pDir->filePath(QStringLiteral("Dane/Imiona.frd"))),
+        qPrintable(m_boxes[0].strText));
     QCOMPARE(m_boxes[0].strCaption, QString::fromUtf8("Błąd I/O"));
     QVERIFY(m_boxes[0].icon == MsgBox::Icon::Error);
-    QVERIFY(!m_pDlg->isVisible());
-    QCOMPARE(m_pDlg->result(), int(QDialog::Accepted));
+    QVERIFY(m_pDlg->isVisible());
+    Generate();
+    QCOMPARE(ContactCount(), 1);
 }
 
 void TestContactGenDlg::EnterGeneratesEscapeEnds()
@@ -944,27 +947,29 @@ void TestContactGenDlg::ExitStatusTellsAFailedLoad_data()
 {
     QTest::addColumn<QString>("strHow");
     QTest::addColumn<int>("nExit");
-    QTest::newRow("closed") << QStringLiteral("close") << 0;
-    QTest::newRow("no contact base at start") << QStringLiteral("missing") << 1;
-    QTest::newRow("failed reload") << QStringLiteral("reload") << 1;
+    QTest::addColumn<int>("nBoxes");
+    QTest::newRow("closed") << QStringLiteral("close") << 0 << 0;
+    QTest::newRow("no contact base at start") << QStringLiteral("missing") << 1 << 1;
+    // The window stays and is closed as usual.
+    QTest::newRow("failed reload") << QStringLiteral("reload") << 0 << 1;
 }
 
 void TestContactGenDlg::ExitStatusTellsAFailedLoad()
 {
     QFETCH(QString, strHow);
     QFETCH(int, nExit);
+    QFETCH(int, nBoxes);
     if (strHow != QStringLiteral("missing"))
         WriteBase(Descriptions(3));
     const int nRun = RunProgram([this, strHow](CContactGenDlg& dlg) {
         if (strHow == QStringLiteral("reload")) {
             QVERIFY(QFile::remove(m_pDir->filePath(QStringLiteral("Dane/Nazw.frd"))));
             dlg.findChild<QPushButton*>(QStringLiteral("btnReload"))->click();
-        } else {
-            dlg.reject();
         }
+        dlg.reject();
     });
     QCOMPARE(nRun, nExit);
-    QCOMPARE(m_boxes.size(), size_t(nExit));
+    QCOMPARE(m_boxes.size(), size_t(nBoxes));
 }
 
 void TestContactGenDlg::KeyboardReachesTheReport()
