@@ -57,7 +57,10 @@ CConstraintsDlg::CConstraintsDlg(const DrawConstraints& constraints, QWidget* pP
 
     auto* pForm = new QFormLayout;
     pForm->addRow(QStringLiteral("&Płeć:"), m_comboSex);
-    pForm->addRow(QString::fromUtf8("Poziom zdolności &specjalnej od:"), pLevels);
+    // A row of two fields: the label's key goes to the first.
+    auto* pLevelsLabel = new QLabel(QString::fromUtf8("Poziom zdolności &specjalnej od:"), this);
+    pLevelsLabel->setBuddy(m_spinFrom);
+    pForm->addRow(pLevelsLabel, pLevels);
     pForm->addRow(QString::fromUtf8("&Opis zawiera tekst:"), m_editMatch);
 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -104,7 +104,7 @@ QString CHistoryStore::Add(const HistoryEntry& entry) const
     // Names sort as the reports were made; the seed tells two of one millisecond apart.
     const QString strName = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + u'-'
         + QString::number(entry.nSeed) + QStringLiteral(".txt");
-    const QString strPath = QDir(m_strFolder).filePath(strName);
+    QString strPath = QDir(m_strFolder).filePath(strName);
     if (!WriteFile(strPath, entry))
         return {};
     const QStringList files = List();

@@ -45,7 +45,11 @@ QString ListLine(const QString& strPath)
         return QFileInfo(strPath).fileName();
     const QString strReport = QString::fromStdString(entry.strReport);
     const qsizetype nContacts = strReport.count(QStringLiteral("===["));
-    QString strFirst = strReport.section(QStringLiteral("\r\n"), 0, 0);
+    // The first contact's name, or the note of a report without contacts.
+    const QString strNameTag = QString::fromUtf8("Imię i nazwisko: ");
+    const qsizetype nName = strReport.indexOf(strNameTag);
+    const QString strFirst = nName >= 0 ? strReport.mid(nName + strNameTag.size()).section(QStringLiteral("\r\n"), 0, 0)
+                                        : strReport.section(QStringLiteral("\r\n"), 0, 0);
     QString strLine = QString::fromStdString(entry.strTime).replace(u'T', u' ') + QString::fromUtf8(" — ")
         + QString::number(nContacts) + QString::fromUtf8(" z ") + QString::number(entry.nCount)
         + QString::fromUtf8(", ziarno ") + QString::number(entry.nSeed);
