@@ -383,6 +383,7 @@ void CContactGenDlg::OnGenerate()
 
     m_Generator.SetParams(m_bUseChances != 0, m_SpecialEditor.GetValues(), m_ReliabilityEditor.GetValues());
     if (!m_pCommands->BeforeGenerate()) {
+        m_Contacts = ContactList(); // the box is empty: nothing to copy or draw again
         UpdateData(false);
         return;
     }
