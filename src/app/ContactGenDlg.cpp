@@ -321,10 +321,9 @@ void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
         menu.addSeparator();
         pAbout = menu.addAction(m_strAboutMenu);
     }
-    if (pAbout && menu.exec(pEvent->globalPos()) == pAbout)
+    QAction* pChosen = menu.exec(pEvent->globalPos());
+    if (pAbout && pChosen == pAbout)
         OnSysCommand(kIdmAboutBox);
-    else if (!pAbout)
-        menu.exec(pEvent->globalPos());
 }
 
 void CContactGenDlg::done(int nResult)

@@ -34,8 +34,11 @@ std::string Curve(const CurveValues& curve)
 std::string Numbers(const std::vector<int>& numbers)
 {
     std::string strText;
-    for (const int nNumber : numbers)
-        strText += (strText.empty() ? "" : ",") + std::to_string(nNumber);
+    for (const int nNumber : numbers) {
+        if (!strText.empty())
+            strText += ',';
+        strText += std::to_string(nNumber);
+    }
     return strText;
 }
 
