@@ -42,14 +42,16 @@ std::optional<Stamp> StampOf(const std::string& strPath)
 bool CDataFile::ReadSettled(
     const std::string& strPath, CPageMemory& buffer, std::string_view& bytes, std::string& strReason)
 {
-    constexpr int kTries = 5;
+    // Pauses of 10, 20, 40, 80 and 160 ms: a third of a second in all, long
+    // enough for a save to end even on a busy machine.
+    constexpr int kTries = 6;
     for (int nTry = 1;; ++nTry) {
         const std::optional<Stamp> before = StampOf(strPath);
         const bool bRead = ReadAll(strPath, buffer, bytes, strReason);
         // A file written a moment ago may be written still: an editor that
         // truncates, then writes, leaves it empty for an instant.
         if (before && fs::file_time_type::clock::now() - before->time < 1s)
-            std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(20ms);
         const std::optional<Stamp> after = StampOf(strPath);
         if (before && after && *before == *after && (!bRead || bytes.size() == before->nSize || before->nSize == 0))
             return bRead;
@@ -63,6 +65,6 @@ bool CDataFile::ReadSettled(
             }
             return false;
         }
-        std::this_thread::sleep_for(nTry * 10ms);
+        std::this_thread::sleep_for((1 << (nTry - 1)) * 10ms);
     }
 }
