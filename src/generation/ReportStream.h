@@ -37,6 +37,21 @@ public:
         m_nUsed += text.size();
     }
     void Append(char c) { Append(std::string_view(&c, 1)); }
+
+    // Room for up to nBytes written in place, then Commit with the end of what
+    // was written: a formatter that knows an entry's longest length writes it
+    // without a call per piece. Null when nBytes is more than a block.
+    char* Reserve(std::size_t nBytes)
+    {
+        if (nBytes > s_nBlockSize - m_nUsed) {
+            if (nBytes > s_nBlockSize)
+                return nullptr;
+            HandOn(std::string_view(m_pBlock.get(), m_nUsed));
+            m_nUsed = 0;
+        }
+        return m_pBlock.get() + m_nUsed;
+    }
+    void Commit(const char* pEnd) { m_nUsed = static_cast<std::size_t>(pEnd - m_pBlock.get()); }
     // A whole number in decimal.
     void AppendNumber(long long n);
 

@@ -2,6 +2,7 @@
 
 #include "generation/ReportStream.h"
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -32,6 +33,60 @@ std::size_t DecimalDigits(long long n)
         ++nDigits;
     return nDigits;
 }
+
+// Copies a piece of fixed length: the compiler makes it a few moves rather
+// than a call.
+template <std::size_t nSize> char* PutFixed(char* p, const char (&szText)[nSize])
+{
+    std::memcpy(p, szText, nSize - 1);
+    return p + nSize - 1;
+}
+
+char* Put(char* p, std::string_view text)
+{
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// A level 1..10, or any other number.
+char* PutNumber(char* p, int n)
+{
+    if (n >= 0 && n <= 9) {
+        *p = static_cast<char>('0' + n);
+        return p + 1;
+    }
+    return std::to_chars(p, p + 12, n).ptr;
+}
+
+// The longest entry for the lengths of its texts: three numbers of at most
+// 11 characters each.
+std::size_t MostEntryBytes(const GeneratedContact& contact)
+{
+    return s_nFixedBytes + 3 * 11 + contact.svFirstName.size() + contact.svSurname.size() + contact.svText.size();
+}
+
+// A contact's entry written at p, the pieces of s_sv... joined where they
+// meet; returns its end.
+char* PutEntry(char* p, const GeneratedContact& contact)
+{
+    p = PutFixed(p, "----------===[ ");
+    p = PutNumber(p, contact.nNumber);
+    p = PutFixed(p, " ]===----------\r\nImi\xEA i nazwisko: ");
+    p = Put(p, contact.svFirstName);
+    *p++ = ' ';
+    p = Put(p, contact.svSurname);
+    p = PutFixed(p, "\r\nZdolno\x9C\xE6 Specjalna [");
+    p = PutNumber(p, contact.nSpecialAbility);
+    p = PutFixed(p, "]  Wiarygodno\x9C\xE6 [");
+    p = PutNumber(p, contact.nReliability);
+    p = PutFixed(p,
+        "]  P\xB3"
+        "e\xE6 [");
+    *p++ = contact.cSex;
+    p = PutFixed(p, "]\r\n");
+    p = Put(p, contact.svText);
+    return PutFixed(p, "\r\n\r\n");
+}
 } // namespace
 
 void CReportWriter::Write(const ContactList& list, CReportStream& out)
@@ -39,6 +94,11 @@ void CReportWriter::Write(const ContactList& list, CReportStream& out)
     for (const GeneratedContact& contact : list.contacts) {
         if (!out.IsGood())
             return;
+        if (char* p = out.Reserve(MostEntryBytes(contact))) {
+            out.Commit(PutEntry(p, contact));
+            continue;
+        }
+        // An entry longer than a block, piece by piece.
         out.Append(s_svNumberOpen);
         out.AppendNumber(contact.nNumber);
         out.Append(s_svNumberClose);
