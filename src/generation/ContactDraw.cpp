@@ -5,6 +5,7 @@
 #include "generation/DrawPool.h"
 #include "generation/DrawSource.h"
 #include "generation/LevelTable.h"
+#include "platform/Prefetch.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
@@ -189,7 +190,13 @@ void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector
         nAt += std::exchange(nNext[nLevel], nAt);
 
     contacts.assign(drawn.size(), GeneratedContact());
-    for (const Drawn& contact : drawn) {
+    // The descriptions come in the order drawn, at random: each is fetched a
+    // few contacts ahead.
+    constexpr std::size_t nAhead = 8;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (i + nAhead < drawn.size())
+            Prefetch(&m_Base.GetDescription(drawn[i + nAhead].nDescription));
+        const Drawn& contact = drawn[i];
         const std::size_t nPlace = nNext[contact.nSpecialAbility]++;
         contacts[nPlace] = Named(contact);
         contacts[nPlace].nNumber = static_cast<int>(nPlace) + 1;

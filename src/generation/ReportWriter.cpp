@@ -1,6 +1,7 @@
 #include "generation/ReportWriter.h"
 
 #include "generation/ReportStream.h"
+#include "platform/Prefetch.h"
 
 #include <charconv>
 #include <cstring>
@@ -91,9 +92,19 @@ char* PutEntry(char* p, const GeneratedContact& contact)
 
 void CReportWriter::Write(const ContactList& list, CReportStream& out)
 {
-    for (const GeneratedContact& contact : list.contacts) {
+    // The texts lie in the base in the order of the file, the contacts in
+    // report order: each text is fetched a few entries ahead.
+    constexpr std::size_t nAhead = 8;
+    const std::vector<GeneratedContact>& contacts = list.contacts;
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const GeneratedContact& contact = contacts[i];
         if (!out.IsGood())
             return;
+        if (i + nAhead < contacts.size()) {
+            const std::string_view svAhead = contacts[i + nAhead].svText;
+            for (std::size_t nAt = 0; nAt < svAhead.size(); nAt += 64)
+                Prefetch(svAhead.data() + nAt);
+        }
         if (char* p = out.Reserve(MostEntryBytes(contact))) {
             out.Commit(PutEntry(p, contact));
             continue;
