@@ -137,30 +137,39 @@ std::string Cp1250ToUtf8(std::string_view bytes)
 
 std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut)
 {
+    const char* pIn = bytes.data();
     const std::size_t nBytes = bytes.size();
     std::size_t nOut = 0;
     std::size_t i = 0;
+    const auto putOne = [&](std::size_t nAt) {
+        const Utf8Bytes& entry = kUtf8Of[static_cast<unsigned char>(pIn[nAt])];
+        std::memcpy(pOut + nOut, &entry, 4);
+        nOut += entry.nLength;
+    };
     // Before byte i at most 3 * i bytes are written, so a four-byte store for
-    // it stays in the room (3 * nBytes) while i + 2 <= nBytes: every byte of a
-    // word but the last byte of the text.
-    while (i + 8 < nBytes) {
-        std::uint64_t nEight;
-        std::memcpy(&nEight, bytes.data() + i, 8);
-        if ((nEight & 0x8080808080808080u) == 0) {
-            // Runs of ASCII, which most text is, go on eight bytes at a time.
-            std::memcpy(pOut + nOut, &nEight, 8);
-            nOut += 8;
+    // it stays in the room (3 * nBytes) while i + 2 <= nBytes: every byte but
+    // the text's last. Pieces of 32 bytes that are all ASCII go on as they
+    // are; any other goes byte by byte without a branch. Polish text has a
+    // letter outside ASCII in nearly every such piece, plain ASCII in none, so
+    // the one branch is nearly always foreseen either way (a branch for every
+    // eight bytes was a coin toss for Polish text, and cost more than it saved).
+    constexpr std::size_t nPiece = 32;
+    while (i + nPiece < nBytes) {
+        std::uint64_t nWords[nPiece / 8];
+        std::memcpy(nWords, pIn + i, nPiece);
+        if (((nWords[0] | nWords[1] | nWords[2] | nWords[3]) & 0x8080808080808080u) == 0) {
+            std::memcpy(pOut + nOut, nWords, nPiece);
+            nOut += nPiece;
         } else {
-            for (std::size_t k = 0; k < 8; ++k) {
-                const Utf8Bytes& entry = kUtf8Of[static_cast<unsigned char>(bytes[i + k])];
-                std::memcpy(pOut + nOut, &entry, 4);
-                nOut += entry.nLength;
-            }
+            for (std::size_t k = 0; k < nPiece; ++k)
+                putOne(i + k);
         }
-        i += 8;
+        i += nPiece;
     }
-    for (; i < nBytes; ++i) {
-        const Utf8Bytes& entry = kUtf8Of[static_cast<unsigned char>(bytes[i])];
+    for (; i + 1 < nBytes; ++i)
+        putOne(i);
+    if (i < nBytes) {
+        const Utf8Bytes& entry = kUtf8Of[static_cast<unsigned char>(pIn[i])];
         std::memcpy(pOut + nOut, entry.cBytes, entry.nLength);
         nOut += entry.nLength;
     }
