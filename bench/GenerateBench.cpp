@@ -4,6 +4,7 @@
 #include "generation/LevelCurve.h"
 #include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
+#include "platform/CodePage.h"
 #include "platform/RandomSource.h"
 
 #include <benchmark/benchmark.h>
@@ -164,6 +165,55 @@ void BM_GenerateStreamed_FenwickPools(benchmark::State& state)
 {
     MeasurePlain<PlainPools::Fenwick, true>(state);
 }
+
+// The conversion of the command line's report alone.
+const std::string& LargestReport()
+{
+    static const std::string s_report = [] {
+        CContactGenerator* pGenerator = LoadedGenerator(32767);
+        if (pGenerator == nullptr)
+            return std::string();
+        pGenerator->Reseed(kSeed);
+        return OurReport(*pGenerator, 32767);
+    }();
+    return s_report;
+}
+
+void BM_Utf8_Ours(benchmark::State& state)
+{
+    const std::string& report = LargestReport();
+    std::string strPlain;
+    PlainAppendUtf8(report, strPlain);
+    if (report.empty() || CodePage::Cp1250ToUtf8(report) != strPlain) {
+        state.SkipWithError("no report, or the two conversions disagree");
+        return;
+    }
+    // Block by block, as the stream converts, into room for one block.
+    constexpr std::size_t nBlock = CReportStream::s_nBlockSize;
+    std::unique_ptr<char[]> pOut(new char[3 * nBlock]);
+    for (auto _ : state)
+        for (std::size_t nAt = 0; nAt < report.size(); nAt += nBlock)
+            benchmark::DoNotOptimize(
+                CodePage::WriteCp1250AsUtf8(std::string_view(report).substr(nAt, nBlock), pOut.get()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(report.size()));
+}
+
+void BM_Utf8_ByteByByte(benchmark::State& state)
+{
+    const std::string& report = LargestReport();
+    constexpr std::size_t nBlock = CReportStream::s_nBlockSize;
+    std::string strOut;
+    strOut.reserve(3 * nBlock);
+    for (auto _ : state)
+        for (std::size_t nAt = 0; nAt < report.size(); nAt += nBlock) {
+            strOut.clear();
+            PlainAppendUtf8(std::string_view(report).substr(nAt, nBlock), strOut);
+            benchmark::DoNotOptimize(strOut.data());
+        }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(report.size()));
+}
+BENCHMARK(BM_Utf8_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8_ByteByByte)->Unit(benchmark::kMillisecond);
 
 // The largest report the dialog allows, from a base of as many descriptions;
 // a million streamed from a million, as the command line may be asked (the

@@ -248,6 +248,20 @@ std::vector<std::string> Utf8Table()
     return table;
 }
 
+} // namespace
+
+void PlainAppendUtf8(std::string_view cp1250, std::string& strOut)
+{
+    static const std::vector<std::string> s_table = Utf8Table();
+    for (const char c : cp1250)
+        if (static_cast<unsigned char>(c) < 0x80)
+            strOut += c;
+        else
+            strOut += s_table[static_cast<unsigned char>(c) - 0x80u];
+}
+
+namespace
+{
 // The report's text gathered in blocks of 64 KB for sink.
 class CPlainReport
 {
@@ -257,11 +271,8 @@ public:
         , m_bUtf8(bUtf8)
     {
         m_block.reserve(s_nBlock + 4096);
-        if (bUtf8) {
-            static const std::vector<std::string> s_table = Utf8Table();
-            m_pTable = &s_table;
+        if (bUtf8)
             m_converted.reserve(3 * (s_nBlock + 4096));
-        }
     }
 
     void Append(std::string_view text)
@@ -282,11 +293,7 @@ public:
             return;
         if (m_bUtf8) {
             m_converted.clear();
-            for (const char c : m_block)
-                if (static_cast<unsigned char>(c) < 0x80)
-                    m_converted += c;
-                else
-                    m_converted += (*m_pTable)[static_cast<unsigned char>(c) - 0x80u];
+            PlainAppendUtf8(m_block, m_converted);
             m_sink(m_converted);
         } else {
             m_sink(m_block);
@@ -299,7 +306,6 @@ private:
 
     const PlainSink& m_sink;
     bool m_bUtf8;
-    const std::vector<std::string>* m_pTable = nullptr;
     std::string m_block;
     std::string m_converted;
 };

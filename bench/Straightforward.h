@@ -57,6 +57,10 @@ enum class PlainPools
 // 64 KB, converted to UTF-8 byte by byte through a table when bUtf8. It draws
 // the same random numbers in the same order as the program, for options under
 // which every eligible description can be drawn (the draw has no other end).
+// Windows-1250 as UTF-8 appended to strOut byte by byte: ASCII as it is,
+// any other byte's sequence from a table of strings.
+void PlainAppendUtf8(std::string_view cp1250, std::string& strOut);
+
 using PlainSink = std::function<void(std::string_view block)>;
 void PlainGenerate(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability, bool bUseChances,
     CRandomSource& random, int nCount, PlainPools pools, bool bUtf8, const PlainSink& sink);
