@@ -373,3 +373,21 @@ TEST_F(GenerateTest, AReportOutlivesAReloadAndTheBase)
     CReportWriter::AppendReport(list, strAfter);
     EXPECT_EQ(strAfter, strBefore);
 }
+
+TEST_F(GenerateTest, ChancesOutsideZeroToHundredActAsTheirBound)
+{
+    // The draw reads chances from a packed copy that holds 0..100: a chance
+    // above 100 must still always pass and one below 0 never, with the same
+    // random numbers taken as for 100 and 0.
+    const auto report = [&](const char* pszHigh, const char* pszLow) {
+        std::string descriptions = ManyDescriptions(20, "@ poziom:1-4 szansa:40");
+        descriptions += ManyDescriptions(20, pszHigh, 500) + ManyDescriptions(20, pszLow, 700);
+        Load("Nowak\nKowal\n", "{meskie}\nJan\n{zenskie}\nAnna\n", descriptions);
+        return Report(60, 7);
+    };
+    const std::string strBounds = report("@ poziom:2-5 szansa:100", "@ poziom:3-3 szansa:0");
+    EXPECT_NE(strBounds.find("Opis 50"), std::string::npos);
+    EXPECT_EQ(strBounds.find("Opis 70"), std::string::npos);
+    EXPECT_EQ(report("@ poziom:2-5 szansa:250", "@ poziom:3-3 szansa:-5"), strBounds);
+    EXPECT_EQ(report("@ poziom:2-5 szansa:2147483647", "@ poziom:3-3 szansa:-2147483648"), strBounds);
+}
