@@ -180,25 +180,27 @@ void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector
 {
     // Highest special ability first and, within a level, in the order drawn
     // (a stable order, so that a seed gives the same report everywhere): with
-    // ten keys, counting them gives each contact its place, and it is written
-    // there with its names.
+    // ten keys, counting them gives each contact its place. The places go
+    // into a small array first, so that the contacts, large with their
+    // names, are each written once, one after the other.
     std::size_t nNext[12] = {}; // where the next contact of each level goes
     for (const Drawn& contact : drawn)
         ++nNext[contact.nSpecialAbility];
     std::size_t nAt = 0;
     for (int nLevel = 10; nLevel >= 1; --nLevel)
         nAt += std::exchange(nNext[nLevel], nAt);
+    std::vector<const Drawn*> inOrder(drawn.size());
+    for (const Drawn& contact : drawn)
+        inOrder[nNext[contact.nSpecialAbility]++] = &contact;
 
-    contacts.assign(drawn.size(), GeneratedContact());
-    // The descriptions come in the order drawn, at random: each is fetched a
-    // few contacts ahead.
+    contacts.clear();
+    contacts.reserve(drawn.size());
+    // The descriptions come at random: each is fetched a few contacts ahead.
     constexpr std::size_t nAhead = 8;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if (i + nAhead < drawn.size())
-            Prefetch(&m_Base.GetDescription(drawn[i + nAhead].nDescription));
-        const Drawn& contact = drawn[i];
-        const std::size_t nPlace = nNext[contact.nSpecialAbility]++;
-        contacts[nPlace] = Named(contact);
-        contacts[nPlace].nNumber = static_cast<int>(nPlace) + 1;
+    for (std::size_t nPlace = 0; nPlace < inOrder.size(); ++nPlace) {
+        if (nPlace + nAhead < inOrder.size())
+            Prefetch(&m_Base.GetDescription(inOrder[nPlace + nAhead]->nDescription));
+        contacts.push_back(Named(*inOrder[nPlace]));
+        contacts.back().nNumber = static_cast<int>(nPlace) + 1;
     }
 }
