@@ -1,6 +1,7 @@
 #include "generation/ReportWriter.h"
 
 #include "generation/ReportStream.h"
+#include "platform/CodePage.h"
 #include "platform/Prefetch.h"
 
 #include <charconv>
@@ -43,11 +44,31 @@ template <std::size_t nSize> char* PutFixed(char* p, const char (&szText)[nSize]
     return p + nSize - 1;
 }
 
-char* Put(char* p, std::string_view text)
+// The entry's own words and the data's bytes as the report's encoding has
+// them: Windows-1250 as it is, or UTF-8, the fixed words written out in it
+// and the data converted as it is copied.
+struct Cp1250Entry
 {
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
-}
+    static char* Put(char* p, std::string_view text)
+    {
+        std::memcpy(p, text.data(), text.size());
+        return p + text.size();
+    }
+    static constexpr char s_szNameLabel[] = " ]===----------\r\nImi\xEA i nazwisko: ";
+    static constexpr char s_szSpecialLabel[] = "\r\nZdolno\x9C\xE6 Specjalna [";
+    static constexpr char s_szReliabilityLabel[] = "]  Wiarygodno\x9C\xE6 [";
+    static constexpr char s_szSexLabel[] = "]  P\xB3"
+                                           "e\xE6 [";
+};
+struct Utf8Entry
+{
+    static char* Put(char* p, std::string_view text) { return p + CodePage::WriteCp1250AsUtf8(text, p); }
+    static constexpr char s_szNameLabel[] = " ]===----------\r\nImi\xC4\x99 i nazwisko: ";
+    static constexpr char s_szSpecialLabel[] = "\r\nZdolno\xC5\x9B\xC4\x87 Specjalna [";
+    static constexpr char s_szReliabilityLabel[] = "]  Wiarygodno\xC5\x9B\xC4\x87 [";
+    static constexpr char s_szSexLabel[] = "]  P\xC5\x82"
+                                           "e\xC4\x87 [";
+};
 
 // A level 1..10, or any other number.
 char* PutNumber(char* p, int n)
@@ -68,24 +89,22 @@ std::size_t MostEntryBytes(const GeneratedContact& contact)
 
 // A contact's entry written at p, the pieces of s_sv... joined where they
 // meet; returns its end.
-char* PutEntry(char* p, const GeneratedContact& contact)
+template <class Entry> char* PutEntry(char* p, const GeneratedContact& contact)
 {
     p = PutFixed(p, "----------===[ ");
     p = PutNumber(p, contact.nNumber);
-    p = PutFixed(p, " ]===----------\r\nImi\xEA i nazwisko: ");
-    p = Put(p, contact.svFirstName);
+    p = PutFixed(p, Entry::s_szNameLabel);
+    p = Entry::Put(p, contact.svFirstName);
     *p++ = ' ';
-    p = Put(p, contact.svSurname);
-    p = PutFixed(p, "\r\nZdolno\x9C\xE6 Specjalna [");
+    p = Entry::Put(p, contact.svSurname);
+    p = PutFixed(p, Entry::s_szSpecialLabel);
     p = PutNumber(p, contact.nSpecialAbility);
-    p = PutFixed(p, "]  Wiarygodno\x9C\xE6 [");
+    p = PutFixed(p, Entry::s_szReliabilityLabel);
     p = PutNumber(p, contact.nReliability);
-    p = PutFixed(p,
-        "]  P\xB3"
-        "e\xE6 [");
-    *p++ = contact.cSex;
+    p = PutFixed(p, Entry::s_szSexLabel);
+    p = Entry::Put(p, std::string_view(&contact.cSex, 1)); // a description's unknown code may be any byte
     p = PutFixed(p, "]\r\n");
-    p = Put(p, contact.svText);
+    p = Entry::Put(p, contact.svText);
     return PutFixed(p, "\r\n\r\n");
 }
 } // namespace
@@ -105,8 +124,14 @@ void CReportWriter::Write(const ContactList& list, CReportStream& out)
             for (std::size_t nAt = 0; nAt < svAhead.size(); nAt += 64)
                 Prefetch(svAhead.data() + nAt);
         }
-        if (char* p = out.Reserve(MostEntryBytes(contact))) {
-            out.Commit(PutEntry(p, contact));
+        if (out.IsUtf8()) {
+            // Each byte at most three; the fixed words fewer.
+            if (char* p = out.Reserve(3 * MostEntryBytes(contact))) {
+                out.Commit(PutEntry<Utf8Entry>(p, contact));
+                continue;
+            }
+        } else if (char* p = out.Reserve(MostEntryBytes(contact))) {
+            out.Commit(PutEntry<Cp1250Entry>(p, contact));
             continue;
         }
         // An entry longer than a block, piece by piece.
