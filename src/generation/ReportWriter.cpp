@@ -84,7 +84,8 @@ char* PutNumber(char* p, int n)
 // 11 characters each.
 std::size_t MostEntryBytes(const GeneratedContact& contact)
 {
-    return s_nFixedBytes + 3 * 11 + contact.svFirstName.size() + contact.svSurname.size() + contact.svText.size();
+    constexpr std::size_t nNumberBytes = 3 * std::size_t { 11 };
+    return s_nFixedBytes + nNumberBytes + contact.svFirstName.size() + contact.svSurname.size() + contact.svText.size();
 }
 
 // A contact's entry written at p, the pieces of s_sv... joined where they
