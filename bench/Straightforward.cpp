@@ -4,13 +4,14 @@
 #include "generation/LevelCurve.h"
 #include "generation/ReportWriter.h"
 #include "platform/AsciiCase.h"
+#include "platform/CodePage.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <set>
+#include <utility>
 
 namespace
 {
@@ -161,13 +162,166 @@ struct PlainContact
     int nReliability = 1;
     const char* pszText = nullptr;
 };
+
+// A level's index with the drawn ones erased.
+class CVectorPool
+{
+public:
+    explicit CVectorPool(std::vector<int> index)
+        : m_index(std::move(index))
+    { }
+    int Size() const { return static_cast<int>(m_index.size()); }
+    int At(int k) const { return m_index[static_cast<std::size_t>(k)]; }
+    void Withdraw(int nDescription)
+    {
+        const auto it = std::lower_bound(m_index.begin(), m_index.end(), nDescription);
+        if (it != m_index.end() && *it == nDescription)
+            m_index.erase(it);
+    }
+
+private:
+    std::vector<int> m_index;
+};
+
+// A level's index, whole, with a Fenwick tree counting the positions still
+// present; the k-th by the usual descent, a withdrawn one found by binary search.
+class CFenwickPool
+{
+public:
+    explicit CFenwickPool(std::vector<int> index)
+        : m_index(std::move(index))
+        , m_present(m_index.size(), 1)
+        , m_tree(m_index.size() + 1, 0)
+        , m_nSize(static_cast<int>(m_index.size()))
+    {
+        for (std::size_t i = 1; i < m_tree.size(); ++i) {
+            m_tree[i] += 1;
+            const std::size_t nParent = i + (i & (~i + 1));
+            if (nParent < m_tree.size())
+                m_tree[nParent] += m_tree[i];
+        }
+        m_nTopStep = 1;
+        while (m_nTopStep * 2 <= m_index.size())
+            m_nTopStep *= 2;
+    }
+    int Size() const { return m_nSize; }
+    int At(int k) const
+    {
+        std::size_t nPos = 0;
+        int nWanted = k + 1;
+        for (std::size_t nStep = m_nTopStep; nStep > 0; nStep /= 2)
+            if (nPos + nStep < m_tree.size() && m_tree[nPos + nStep] < nWanted) {
+                nPos += nStep;
+                nWanted -= m_tree[nPos];
+            }
+        return m_index[nPos];
+    }
+    void Withdraw(int nDescription)
+    {
+        const auto it = std::lower_bound(m_index.begin(), m_index.end(), nDescription);
+        if (it == m_index.end() || *it != nDescription)
+            return;
+        const std::size_t nPos = static_cast<std::size_t>(it - m_index.begin());
+        if (!m_present[nPos])
+            return;
+        m_present[nPos] = 0;
+        --m_nSize;
+        for (std::size_t i = nPos + 1; i < m_tree.size(); i += i & (~i + 1))
+            --m_tree[i];
+    }
+
+private:
+    std::vector<int> m_index;
+    std::vector<char> m_present;
+    std::vector<int> m_tree;
+    std::size_t m_nTopStep = 0;
+    int m_nSize = 0;
+};
+
+// Windows-1250 bytes 80..FF in UTF-8, taken from the program's own
+// conversion once (the table is not what is measured).
+std::vector<std::string> Utf8Table()
+{
+    std::vector<std::string> table;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        table.push_back(CodePage::Cp1250ToUtf8(std::string(1, static_cast<char>(c))));
+    return table;
+}
+
 } // namespace
 
-std::string PlainGenerate(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability,
-    bool bUseChances, CRandomSource& random, int nCount)
+void PlainAppendUtf8(std::string_view cp1250, std::string& strOut)
 {
-    const int nSpanFrom = special.GetLevel(0.0);
-    const int nSpanTo = special.GetLevel(1.0);
+    static const std::vector<std::string> s_table = Utf8Table();
+    for (const char c : cp1250)
+        if (static_cast<unsigned char>(c) < 0x80)
+            strOut += c;
+        else
+            strOut += s_table[static_cast<unsigned char>(c) - 0x80u];
+}
+
+namespace
+{
+// The report's text gathered in blocks of 64 KB for sink.
+class CPlainReport
+{
+public:
+    CPlainReport(const PlainSink& sink, bool bUtf8)
+        : m_sink(sink)
+        , m_bUtf8(bUtf8)
+    {
+        m_block.reserve(s_nBlock + 4096);
+        if (bUtf8)
+            m_converted.reserve(3 * (s_nBlock + 4096));
+    }
+
+    void Append(std::string_view text)
+    {
+        m_block += text;
+        if (m_block.size() >= s_nBlock)
+            Flush();
+    }
+    void AppendNumber(int n)
+    {
+        char szDigits[16];
+        const auto result = std::to_chars(szDigits, szDigits + sizeof szDigits, n);
+        m_block.append(szDigits, result.ptr);
+    }
+    void Flush()
+    {
+        if (m_block.empty())
+            return;
+        if (m_bUtf8) {
+            m_converted.clear();
+            PlainAppendUtf8(m_block, m_converted);
+            m_sink(m_converted);
+        } else {
+            m_sink(m_block);
+        }
+        m_block.clear();
+    }
+
+private:
+    static constexpr std::size_t s_nBlock = std::size_t { 64 } * 1024;
+
+    const PlainSink& m_sink;
+    bool m_bUtf8;
+    std::string m_block;
+    std::string m_converted;
+};
+
+template <class Pool>
+void Generate(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability, bool bUseChances,
+    CRandomSource& random, int nCount, bool bUtf8, const PlainSink& sink)
+{
+    std::vector<int> specialLevel(CRandomSource::s_nRandMax + 1);
+    std::vector<int> reliabilityLevel(CRandomSource::s_nRandMax + 1);
+    for (int k = 0; k <= CRandomSource::s_nRandMax; ++k) {
+        specialLevel[static_cast<std::size_t>(k)] = special.GetLevel(k * CRandomSource::s_dUnitStep);
+        reliabilityLevel[static_cast<std::size_t>(k)] = reliability.GetLevel(k * CRandomSource::s_dUnitStep);
+    }
+    const int nSpanFrom = std::min(specialLevel.front(), specialLevel.back());
+    const int nSpanTo = std::max(specialLevel.front(), specialLevel.back());
     int nEligible = 0;
     for (int j = 0; j < base.GetDescriptionCount(); ++j) {
         const ContactDescription& description = base.GetDescription(j);
@@ -176,26 +330,29 @@ std::string PlainGenerate(const CContactBase& base, const LevelCurve& special, c
     }
     const int nPlanned = std::max(std::min(nCount, nEligible), 0);
 
-    std::set<int> pools[11];
-    for (int nLevel = nSpanFrom; nLevel <= nSpanTo; ++nLevel)
-        pools[nLevel].insert(base.GetLevelIndex(nLevel), base.GetLevelIndex(nLevel) + base.GetLevelCount(nLevel));
+    std::vector<Pool> pools;
+    for (int nLevel = 0; nLevel <= 10; ++nLevel)
+        pools.emplace_back(nLevel >= nSpanFrom && nLevel <= nSpanTo
+                ? std::vector<int>(base.GetLevelIndex(nLevel), base.GetLevelIndex(nLevel) + base.GetLevelCount(nLevel))
+                : std::vector<int>());
 
     std::vector<PlainContact> contacts;
+    contacts.reserve(static_cast<std::size_t>(nPlanned));
     while (static_cast<int>(contacts.size()) < nPlanned) {
-        const int nLevel = special.GetLevel(random.NextUnit());
-        std::set<int>& pool = pools[nLevel];
-        if (pool.empty())
+        const int nLevel = specialLevel[static_cast<std::size_t>(random.Next())];
+        Pool& pool = pools[static_cast<std::size_t>(nLevel)];
+        if (pool.Size() == 0)
             continue;
-        const int nChosen = *std::next(pool.begin(), random.NextBelow(static_cast<int>(pool.size())));
+        const int nChosen = pool.At(random.NextBelow(pool.Size()));
         const ContactDescription& description = base.GetDescription(nChosen);
         if (bUseChances && description.nChance < 100 && description.nChance <= random.NextBelow(100))
             continue;
         for (int nRangeLevel = description.nLevelFrom; nRangeLevel <= description.nLevelTo; ++nRangeLevel)
-            pools[nRangeLevel].erase(nChosen);
+            pools[static_cast<std::size_t>(nRangeLevel)].Withdraw(nChosen);
 
         PlainContact contact;
         contact.nSpecialAbility = nLevel;
-        contact.nReliability = reliability.GetLevel(random.NextUnit());
+        contact.nReliability = reliabilityLevel[static_cast<std::size_t>(random.Next())];
         contact.pszText = description.pszText;
         contact.cSex = description.cSex;
         if (contact.cSex == 'n') {
@@ -210,17 +367,37 @@ std::string PlainGenerate(const CContactBase& base, const LevelCurve& special, c
     std::stable_sort(contacts.begin(), contacts.end(),
         [](const PlainContact& a, const PlainContact& b) { return a.nSpecialAbility > b.nSpecialAbility; });
 
-    std::string strReport;
+    CPlainReport report(sink, bUtf8);
     int nNumber = 0;
     for (const PlainContact& contact : contacts) {
-        strReport += "----------===[ " + std::to_string(++nNumber) + " ]===----------\r\nImi\xEA i nazwisko: ";
-        strReport += std::string(base.GetFirstName(contact.cSex, contact.nFirstNameIndex)) + " "
-            + std::string(base.GetSurname(contact.nSurnameIndex));
-        strReport += "\r\nZdolno\x9C\xE6 Specjalna [" + std::to_string(contact.nSpecialAbility)
-            + "]  Wiarygodno\x9C\xE6 [" + std::to_string(contact.nReliability) + "]  P\xB3" + "e\xE6 [" + contact.cSex
-            + "]\r\n" + contact.pszText + "\r\n\r\n";
+        report.Append("----------===[ ");
+        report.AppendNumber(++nNumber);
+        report.Append(" ]===----------\r\nImi\xEA i nazwisko: ");
+        report.Append(base.GetFirstName(contact.cSex, contact.nFirstNameIndex));
+        report.Append(" ");
+        report.Append(base.GetSurname(contact.nSurnameIndex));
+        report.Append("\r\nZdolno\x9C\xE6 Specjalna [");
+        report.AppendNumber(contact.nSpecialAbility);
+        report.Append("]  Wiarygodno\x9C\xE6 [");
+        report.AppendNumber(contact.nReliability);
+        report.Append("]  P\xB3"
+                      "e\xE6 [");
+        report.Append(std::string_view(&contact.cSex, 1));
+        report.Append("]\r\n");
+        report.Append(contact.pszText);
+        report.Append("\r\n\r\n");
     }
     if (nPlanned < nCount)
-        strReport += CReportWriter::s_pszShortage;
-    return strReport;
+        report.Append(CReportWriter::s_pszShortage);
+    report.Flush();
+}
+} // namespace
+
+void PlainGenerate(const CContactBase& base, const LevelCurve& special, const LevelCurve& reliability, bool bUseChances,
+    CRandomSource& random, int nCount, PlainPools pools, bool bUtf8, const PlainSink& sink)
+{
+    if (pools == PlainPools::Vector)
+        Generate<CVectorPool>(base, special, reliability, bUseChances, random, nCount, bUtf8, sink);
+    else
+        Generate<CFenwickPool>(base, special, reliability, bUseChances, random, nCount, bUtf8, sink);
 }

@@ -34,5 +34,10 @@ if [ "${1:-}" = --packages-only ]; then
 fi
 
 build=${MEROVIL_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja "$@"
+# ccache when it is installed, unless the caller chose a launcher.
+launcher=()
+if command -v ccache >/dev/null && [[ " $* " != *" -DCMAKE_CXX_COMPILER_LAUNCHER="* ]]; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja "${launcher[@]}" "$@"
 cmake --build "$build"

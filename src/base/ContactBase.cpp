@@ -263,8 +263,13 @@ void CContactBase::BuildLevelIndex()
         if (m_nLevelCount[nLevel] > 0)
             m_pLevelIndex[nLevel].reset(new int[Slot(m_nLevelCount[nLevel])]); // uninitialised
     }
+    m_pDrawFields.reset(new DrawFields[Slot(m_nDescriptions)]); // uninitialised
     for (int j = 0; j < m_nDescriptions; ++j) {
         const ContactDescription& description = m_pDescriptions[Slot(j)];
+        const bool bFits = description.nLevelFrom <= description.nLevelTo;
+        m_pDrawFields[Slot(j)] = { static_cast<std::uint8_t>(bFits ? description.nLevelFrom : 1),
+            static_cast<std::uint8_t>(bFits ? description.nLevelTo : 0),
+            static_cast<std::uint8_t>(std::clamp(description.nChance, 0, 100)), description.cSex };
         for (int nLevel = description.nLevelFrom; nLevel <= description.nLevelTo; ++nLevel)
             m_pLevelIndex[nLevel][Slot(nFilled[nLevel]++)] = j;
         if (description.cSex != 'k')
@@ -280,6 +285,7 @@ void CContactBase::FreeBase()
         pLevel.reset();
     m_pDescriptions = nullptr;
     m_DescriptionTable.Free();
+    m_pDrawFields.reset();
     m_pMaleNames.reset();
     m_pFemaleNames.reset();
     m_pSurnames.reset();

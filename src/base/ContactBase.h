@@ -5,6 +5,7 @@
 #include "base/LoadFailure.h"
 #include "platform/PageMemory.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,17 @@ public:
     int GetDescriptionCount() const { return m_nDescriptions; }
     const ContactDescription& GetDescription(int i) const { return m_pDescriptions[Slot(i)]; }
 
+    // What a draw tests of each description, four bytes apart from the texts,
+    // so that the draw's random look-ups stay in the cache.
+    struct DrawFields
+    {
+        std::uint8_t nLevelFrom; // 1..10; a range that fits no level is 1 to 0
+        std::uint8_t nLevelTo;
+        std::uint8_t nChance; // 0..100, which acts as the chance read does
+        char cSex;
+    };
+    const DrawFields& GetDrawFields(int i) const { return m_pDrawFields[Slot(i)]; }
+
     // The descriptions that fit a level 1..10, ascending, and their number.
     const int* GetLevelIndex(int nLevel) const { return m_pLevelIndex[nLevel].get(); }
     int GetLevelCount(int nLevel) const { return m_nLevelCount[nLevel]; }
@@ -101,6 +113,7 @@ private:
     std::unique_ptr<std::string_view[]> m_pFemaleNames;
     CPageMemory m_DescriptionTable; // the memory of m_pDescriptions
     ContactDescription* m_pDescriptions = nullptr;
+    std::unique_ptr<DrawFields[]> m_pDrawFields;
     std::unique_ptr<int[]> m_pLevelIndex[11];
     int m_nLevelCount[11] = {};
     int m_nSurnames = 0;

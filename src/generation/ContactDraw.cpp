@@ -5,6 +5,7 @@
 #include "generation/DrawPool.h"
 #include "generation/DrawSource.h"
 #include "generation/LevelTable.h"
+#include "platform/Prefetch.h"
 #include "platform/RandomSource.h"
 
 #include <algorithm>
@@ -122,11 +123,13 @@ void CContactDraw::Draw(int nCount, CRandomSource& random, std::vector<Drawn>& d
         if (pool.Size() == 0)
             continue;
         const int nChosen = pool.At(random.NextBelow(pool.Size()));
-        const ContactDescription& description = base.GetDescription(nChosen);
-        if (m_bUseChances && description.nChance < 100 && description.nChance <= random.NextBelow(100))
+        // The draw reads only the packed fields; the text is looked up once
+        // the contacts are in report order.
+        const CContactBase::DrawFields& fields = base.GetDrawFields(nChosen);
+        if (m_bUseChances && fields.nChance < 100 && fields.nChance <= random.NextBelow(100))
             continue;
 
-        for (int nRangeLevel = description.nLevelFrom; nRangeLevel <= description.nLevelTo; ++nRangeLevel)
+        for (int nRangeLevel = fields.nLevelFrom; nRangeLevel <= fields.nLevelTo; ++nRangeLevel)
             pools[nRangeLevel].Withdraw(nChosen);
         --nDrawable;
 
@@ -134,19 +137,15 @@ void CContactDraw::Draw(int nCount, CRandomSource& random, std::vector<Drawn>& d
         contact.nDescription = nChosen;
         contact.nSpecialAbility = static_cast<std::uint8_t>(nLevel);
         contact.nReliability = static_cast<std::uint8_t>(m_Reliability.Level(random.Next()));
-        contact.pszText = description.pszText;
-        contact.nTextLength = description.nTextLength;
-        contact.cSex = description.cSex;
+        contact.cSex = fields.cSex;
+        contact.bFemaleText = false;
         if (contact.cSex == 'n') {
             // A sex the user asked for takes no random number.
             if (cSex != '\0' ? cSex == 'm' : random.NextUnit() < 0.5) {
                 contact.cSex = 'm';
             } else {
                 contact.cSex = 'k';
-                if (description.pszFemaleText) {
-                    contact.pszText = description.pszFemaleText;
-                    contact.nTextLength = description.nFemaleTextLength;
-                }
+                contact.bFemaleText = true;
             }
         }
         // An empty table still takes its random number; the name is then empty (-1).
@@ -170,7 +169,10 @@ GeneratedContact CContactDraw::Named(const Drawn& contact) const
     named.cSex = contact.cSex;
     named.svFirstName = m_Base.GetFirstName(contact.cSex, contact.nFirstName);
     named.svSurname = m_Base.GetSurname(contact.nSurname);
-    named.svText = std::string_view(contact.pszText, static_cast<std::size_t>(contact.nTextLength));
+    const ContactDescription& description = m_Base.GetDescription(contact.nDescription);
+    named.svText = contact.bFemaleText && description.pszFemaleText != nullptr
+        ? std::string_view(description.pszFemaleText, static_cast<std::size_t>(description.nFemaleTextLength))
+        : std::string_view(description.pszText, static_cast<std::size_t>(description.nTextLength));
     return named;
 }
 
@@ -178,19 +180,27 @@ void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector
 {
     // Highest special ability first and, within a level, in the order drawn
     // (a stable order, so that a seed gives the same report everywhere): with
-    // ten keys, counting them gives each contact its place, and it is written
-    // there with its names.
+    // ten keys, counting them gives each contact its place. The places go
+    // into a small array first, so that the contacts, large with their
+    // names, are each written once, one after the other.
     std::size_t nNext[12] = {}; // where the next contact of each level goes
     for (const Drawn& contact : drawn)
         ++nNext[contact.nSpecialAbility];
     std::size_t nAt = 0;
     for (int nLevel = 10; nLevel >= 1; --nLevel)
         nAt += std::exchange(nNext[nLevel], nAt);
+    std::vector<const Drawn*> inOrder(drawn.size());
+    for (const Drawn& contact : drawn)
+        inOrder[nNext[contact.nSpecialAbility]++] = &contact;
 
-    contacts.assign(drawn.size(), GeneratedContact());
-    for (const Drawn& contact : drawn) {
-        const std::size_t nPlace = nNext[contact.nSpecialAbility]++;
-        contacts[nPlace] = Named(contact);
-        contacts[nPlace].nNumber = static_cast<int>(nPlace) + 1;
+    contacts.clear();
+    contacts.reserve(drawn.size());
+    // The descriptions come at random: each is fetched a few contacts ahead.
+    constexpr std::size_t nAhead = 8;
+    for (std::size_t nPlace = 0; nPlace < inOrder.size(); ++nPlace) {
+        if (nPlace + nAhead < inOrder.size())
+            Prefetch(&m_Base.GetDescription(inOrder[nPlace + nAhead]->nDescription));
+        contacts.push_back(Named(*inOrder[nPlace]));
+        contacts.back().nNumber = static_cast<int>(nPlace) + 1;
     }
 }

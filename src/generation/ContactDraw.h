@@ -44,18 +44,17 @@ public:
     int CountEligible() const;
 
 private:
-    // A contact as drawn, before its names are looked up: small, so that the
-    // draw's working set stays in the cache.
+    // A contact as drawn, before its names and text are looked up: small, so
+    // that the draw's working set stays in the cache.
     struct Drawn
     {
-        const char* pszText;
-        int nTextLength;
         int nDescription;
         int nSurname; // -1: no surname
         int nFirstName; // -1: no first name
         std::uint8_t nSpecialAbility; // 1..10
         std::uint8_t nReliability; // 1..10
         char cSex;
+        bool bFemaleText; // the description's female text rather than its text
     };
 
     // The special-ability levels a draw may give, lowest first; empty when

@@ -30,24 +30,28 @@ void CReportStream::AppendPastBlock(std::string_view text)
     Append(text);
 }
 
+void CReportStream::AppendAsUtf8(std::string_view text)
+{
+    // A byte becomes up to three: the room is reckoned for that. A piece
+    // longer than a block goes in parts of a third of a block.
+    constexpr std::size_t nPart = s_nBlockSize / 3;
+    if (3 * text.size() > s_nBlockSize - m_nUsed) {
+        HandOn(std::string_view(m_pBlock.get(), m_nUsed));
+        m_nUsed = 0;
+    }
+    while (text.size() > nPart) {
+        m_nUsed += CodePage::WriteCp1250AsUtf8(text.substr(0, nPart), m_pBlock.get() + m_nUsed);
+        HandOn(std::string_view(m_pBlock.get(), m_nUsed));
+        m_nUsed = 0;
+        text.remove_prefix(nPart);
+    }
+    m_nUsed += CodePage::WriteCp1250AsUtf8(text, m_pBlock.get() + m_nUsed);
+}
+
 void CReportStream::HandOn(std::string_view bytes)
 {
-    if (!m_bGood || bytes.empty())
-        return;
-    if (m_encoding == Encoding::Utf8) {
-        // A block at most, converted into room made once for the longest
-        // result; a longer piece that goes on by itself is converted in parts.
-        if (!m_pConverted)
-            m_pConverted.reset(new char[3 * s_nBlockSize]);
-        while (m_bGood && !bytes.empty()) {
-            const std::string_view part = bytes.substr(0, s_nBlockSize);
-            bytes.remove_prefix(part.size());
-            const std::size_t nConverted = CodePage::WriteCp1250AsUtf8(part, m_pConverted.get());
-            m_bGood = m_sink(std::string_view(m_pConverted.get(), nConverted));
-        }
-    } else {
+    if (m_bGood && !bytes.empty())
         m_bGood = m_sink(bytes);
-    }
 }
 
 bool CReportStream::Finish()

@@ -30,6 +30,36 @@ constexpr std::array<std::uint16_t, 128> kHighBytes { {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 } };
 
+// Every byte's UTF-8 sequence, ready to store: up to three bytes and their
+// number in the fourth, so that a byte converts with one look-up and one
+// four-byte store whatever it is, and Polish text, with a letter outside
+// ASCII every few words, goes at nearly the speed of plain ASCII.
+struct Utf8Bytes
+{
+    char cBytes[3];
+    std::uint8_t nLength;
+};
+constexpr std::array<Utf8Bytes, 256> kUtf8Of = [] {
+    std::array<Utf8Bytes, 256> table {};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::uint32_t nCode = i < 0x80 ? static_cast<std::uint32_t>(i)
+            : kHighBytes[i - 0x80] != 0      ? kHighBytes[i - 0x80]
+                                             : 0xFFFDu;
+        Utf8Bytes& entry = table[i];
+        if (nCode < 0x80) {
+            entry = { { static_cast<char>(nCode), 0, 0 }, 1 };
+        } else if (nCode < 0x800) {
+            entry = { { static_cast<char>(0xC0 | (nCode >> 6)), static_cast<char>(0x80 | (nCode & 0x3F)), 0 }, 2 };
+        } else {
+            entry = { { static_cast<char>(0xE0 | (nCode >> 12)), static_cast<char>(0x80 | ((nCode >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (nCode & 0x3F)) },
+                3 };
+        }
+    }
+    return table;
+}();
+static_assert(sizeof(Utf8Bytes) == 4);
+
 // The table's code points with their bytes, sorted by code point, for the
 // way back from Unicode.
 struct CodeByte
@@ -59,20 +89,6 @@ bool EightAscii(std::string_view text, std::size_t i)
     return (nEight & 0x8080808080808080u) == 0;
 }
 
-// A code point of the table (80..FFFF) as two or three UTF-8 bytes at pOut;
-// returns the number written.
-std::size_t PutUtf8(char* pOut, std::uint32_t nCode)
-{
-    if (nCode < 0x800) {
-        pOut[0] = static_cast<char>(0xC0 | (nCode >> 6));
-        pOut[1] = static_cast<char>(0x80 | (nCode & 0x3F));
-        return 2;
-    }
-    pOut[0] = static_cast<char>(0xE0 | (nCode >> 12));
-    pOut[1] = static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
-    pOut[2] = static_cast<char>(0x80 | (nCode & 0x3F));
-    return 3;
-}
 } // namespace
 
 namespace CodePage
@@ -121,28 +137,41 @@ std::string Cp1250ToUtf8(std::string_view bytes)
 
 std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut)
 {
+    const char* pIn = bytes.data();
+    const std::size_t nBytes = bytes.size();
     std::size_t nOut = 0;
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        // Runs of ASCII, which most text is, go on eight bytes at a time.
-        if (i + 8 <= bytes.size()) {
-            std::uint64_t nEight;
-            std::memcpy(&nEight, bytes.data() + i, 8);
-            if ((nEight & 0x8080808080808080u) == 0) {
-                std::memcpy(pOut + nOut, &nEight, 8);
-                nOut += 8;
-                i += 8;
-                continue;
-            }
+    const auto putOne = [&](std::size_t nAt) {
+        const Utf8Bytes& entry = kUtf8Of[static_cast<unsigned char>(pIn[nAt])];
+        std::memcpy(pOut + nOut, &entry, 4);
+        nOut += entry.nLength;
+    };
+    // Before byte i at most 3 * i bytes are written, so a four-byte store for
+    // it stays in the room (3 * nBytes) while i + 2 <= nBytes: every byte but
+    // the text's last. Pieces of 32 bytes that are all ASCII go on as they
+    // are; any other goes byte by byte without a branch. Polish text has a
+    // letter outside ASCII in nearly every such piece, plain ASCII in none, so
+    // the one branch is nearly always foreseen either way (a branch for every
+    // eight bytes was a coin toss for Polish text, and cost more than it saved).
+    constexpr std::size_t nPiece = 32;
+    while (i + nPiece < nBytes) {
+        std::uint64_t nWords[nPiece / 8];
+        std::memcpy(nWords, pIn + i, nPiece);
+        if (((nWords[0] | nWords[1] | nWords[2] | nWords[3]) & 0x8080808080808080u) == 0) {
+            std::memcpy(pOut + nOut, nWords, nPiece);
+            nOut += nPiece;
+        } else {
+            for (std::size_t k = 0; k < nPiece; ++k)
+                putOne(i + k);
         }
-        const char c = bytes[i++];
-        const unsigned char cByte = static_cast<unsigned char>(c);
-        if (cByte < 0x80)
-            pOut[nOut++] = c;
-        else if (const std::uint16_t nCode = kHighBytes[cByte - 0x80u]; nCode != 0)
-            nOut += PutUtf8(pOut + nOut, nCode);
-        else
-            nOut += PutUtf8(pOut + nOut, 0xFFFD);
+        i += nPiece;
+    }
+    for (; i + 1 < nBytes; ++i)
+        putOne(i);
+    if (i < nBytes) {
+        const Utf8Bytes& entry = kUtf8Of[static_cast<unsigned char>(pIn[i])];
+        std::memcpy(pOut + nOut, entry.cBytes, entry.nLength);
+        nOut += entry.nLength;
     }
     return nOut;
 }

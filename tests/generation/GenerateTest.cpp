@@ -1,6 +1,7 @@
 #include "generation/ContactGenerator.h"
 #include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
+#include "platform/CodePage.h"
 #include "platform/RandomSource.h"
 #include "support/GenerateReport.h"
 #include "support/TempDataDir.h"
@@ -372,4 +373,54 @@ TEST_F(GenerateTest, AReportOutlivesAReloadAndTheBase)
     std::string strAfter;
     CReportWriter::AppendReport(list, strAfter);
     EXPECT_EQ(strAfter, strBefore);
+}
+
+TEST_F(GenerateTest, ChancesOutsideZeroToHundredActAsTheirBound)
+{
+    // The draw reads chances from a packed copy that holds 0..100: a chance
+    // above 100 must still always pass and one below 0 never, with the same
+    // random numbers taken as for 100 and 0.
+    const auto report = [&](const char* pszHigh, const char* pszLow) {
+        std::string descriptions = ManyDescriptions(20, "@ poziom:1-4 szansa:40");
+        descriptions += ManyDescriptions(20, pszHigh, 500) + ManyDescriptions(20, pszLow, 700);
+        Load("Nowak\nKowal\n", "{meskie}\nJan\n{zenskie}\nAnna\n", descriptions);
+        return Report(60, 7);
+    };
+    const std::string strBounds = report("@ poziom:2-5 szansa:100", "@ poziom:3-3 szansa:0");
+    EXPECT_NE(strBounds.find("Opis 50"), std::string::npos);
+    EXPECT_EQ(strBounds.find("Opis 70"), std::string::npos);
+    EXPECT_EQ(report("@ poziom:2-5 szansa:250", "@ poziom:3-3 szansa:-5"), strBounds);
+    EXPECT_EQ(report("@ poziom:2-5 szansa:2147483647", "@ poziom:3-3 szansa:-2147483648"), strBounds);
+}
+
+TEST_F(GenerateTest, StreamedAsUtf8IsTheWholeReportConverted)
+{
+    // Entries are written straight in UTF-8 when the stream wants it: the same
+    // text as the Windows-1250 report converted, for Polish letters in names
+    // and texts, a sex code outside ASCII, and entries too long for a block.
+    const std::string strLong(30000, '\xB3');
+    Load("\xAF\xF3\xB3w\n", "{meskie}\n\xA3ukasz\n{zenskie}\n\x8Cwi\xEAtos\xB3\x61wa\n",
+        "@ plec:\xE6\nZ\xB3y kod p\xB3\x63i\n@\nZwyk\xB3y opis\n@ poziom:5\n" + strLong + "\nx" + strLong + strLong
+            + "\n");
+    for (const std::uint32_t nSeed : { 1u, 2u, 3u }) {
+        m_Generator.Reseed(nSeed);
+        ContactList list;
+        ASSERT_TRUE(m_Generator.Generate(5, list));
+        std::string strCp1250;
+        CReportWriter::AppendReport(list, strCp1250);
+        std::string strUtf8;
+        CReportStream out(
+            [&strUtf8](std::string_view block) {
+                strUtf8 += block;
+                return true;
+            },
+            CReportStream::Encoding::Utf8);
+        CReportWriter::Write(list, out);
+        ASSERT_TRUE(out.Finish());
+        EXPECT_EQ(strUtf8, CodePage::Cp1250ToUtf8(strCp1250)) << nSeed;
+        EXPECT_NE(strCp1250.find("P\xB3"
+                                 "e\xE6 [\xE6]"),
+            std::string::npos)
+            << nSeed;
+    }
 }

@@ -153,3 +153,25 @@ TEST(CodePage, LowerCaseOfEveryLetter)
         c = CodePage::Cp1250Lower(c);
     EXPECT_EQ(CodePage::Cp1250ToUtf8(strBytes), strLower);
 }
+
+TEST(CodePage, EveryByteAtEveryPlaceWithinTheRoom)
+{
+    // Texts of every length up to a few of the converter's pieces, each byte
+    // of the code page at every place: the whole conversion is the bytes'
+    // own, and nothing is written past the room of three bytes a byte, even
+    // where a byte at the end takes all three.
+    std::string strBytes;
+    for (int n = 0; n < 256; ++n)
+        strBytes += static_cast<char>(n) + std::string(static_cast<std::size_t>(n % 11), 'a');
+    for (std::size_t nLength = 1; nLength <= 100; ++nLength)
+        for (std::size_t nFrom = 0; nFrom + nLength <= strBytes.size(); nFrom += nLength <= 3 ? 1 : 37) {
+            const std::string_view text = std::string_view(strBytes).substr(nFrom, nLength);
+            std::string strExpected;
+            for (const char c : text)
+                strExpected += CodePage::Cp1250ToUtf8(std::string(1, c));
+            std::string strRoom(3 * nLength + 8, '\x7F');
+            const std::size_t nWritten = CodePage::WriteCp1250AsUtf8(text, strRoom.data());
+            ASSERT_EQ(strRoom.substr(0, nWritten), strExpected) << nLength << " from " << nFrom;
+            ASSERT_EQ(strRoom.substr(3 * nLength), std::string(8, '\x7F')) << nLength << " from " << nFrom;
+        }
+}
