@@ -1,38 +1,17 @@
 #include "base/DataFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/InputFile.h"
 #include "platform/Scan.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace
 {
-// Closes the descriptor on every path out.
-class CFileDescriptor final
-{
-public:
-    explicit CFileDescriptor(int nFd)
-        : m_nFd(nFd)
-    { }
-    ~CFileDescriptor()
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_nFd; }
-
-private:
-    int m_nFd;
-};
-
 std::string TooLarge(std::size_t nSize)
 {
     return std::string(std::strerror(EFBIG)) + " (" + std::to_string(nSize) + " bytes; the limit is "
@@ -50,31 +29,27 @@ bool CDataFile::ReadAll(
 {
     buffer.Free();
     bytes = {};
-    // Non-blocking open, so that a FIFO without a writer cannot hang the load.
-    CFileDescriptor file(::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) {
-        strReason = std::strerror(errno);
+    CInputFile file;
+    int nError = 0;
+    CInputFile::Kind kind = CInputFile::Kind::Other;
+    std::uint64_t nStated = 0;
+    if (!file.Open(strPath, nError) || !file.Describe(kind, nStated, nError)) {
+        strReason = std::strerror(nError);
         return false;
     }
-    struct stat info
-    { };
-    if (::fstat(file.Get(), &info) != 0) {
-        strReason = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
+    if (kind == CInputFile::Kind::Directory) {
         strReason = std::strerror(EISDIR);
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (kind != CInputFile::Kind::Regular) {
         strReason = "not a regular file";
         return false;
     }
-    const std::size_t nStatedSize = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-    if (nStatedSize > s_nMaxSize) {
-        strReason = TooLarge(nStatedSize);
+    if (nStated > s_nMaxSize) {
+        strReason = TooLarge(static_cast<std::size_t>(std::min<std::uint64_t>(nStated, SIZE_MAX)));
         return false;
     }
+    const std::size_t nStatedSize = static_cast<std::size_t>(nStated);
     // The stated size is a first guess only: a file may grow while it is
     // read, and some report no size at all. The buffer keeps one byte more
     // than it holds, so reading on until the end is met always has room.
@@ -84,13 +59,11 @@ bool CDataFile::ReadAll(
         return false;
     }
     for (;;) {
-        const ssize_t nRead = ::read(file.Get(), buffer.Data() + nSize, buffer.Size() - nSize);
+        const std::ptrdiff_t nRead = file.Read(buffer.Data() + nSize, buffer.Size() - nSize, nError);
         if (nRead == 0)
             break;
         if (nRead < 0) {
-            if (errno == EINTR)
-                continue;
-            strReason = std::strerror(errno);
+            strReason = std::strerror(nError);
             buffer.Free();
             return false;
         }

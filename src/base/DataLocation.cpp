@@ -1,8 +1,8 @@
 #include "base/DataLocation.h"
 
 #include "base/DataFileNames.h"
+#include "platform/FileSystem.h"
 
-#include <cstdlib>
 #include <ostream>
 #include <system_error>
 #include <unordered_set>
@@ -12,19 +12,16 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::optional<std::string> Variable(const char* pszName)
-{
-    const char* pszValue = std::getenv(pszName);
-    return pszValue ? std::optional<std::string>(pszValue) : std::nullopt;
-}
-
 // The variable's folder when it names an absolute one: the XDG rules ignore
 // relative paths, and an empty variable counts as unset.
 std::optional<fs::path> AbsoluteFolder(const std::optional<std::string>& strValue)
 {
-    if (!strValue || strValue->empty() || fs::path(*strValue).is_relative())
+    if (!strValue || strValue->empty())
         return std::nullopt;
-    return fs::path(*strValue);
+    fs::path folder = FileSystem::PathFromUtf8(*strValue);
+    if (folder.is_relative())
+        return std::nullopt;
+    return folder;
 }
 
 // Why folder/Dane holds no contact base; empty when it holds one.
@@ -47,14 +44,15 @@ std::string Rejection(const fs::path& folder)
 CDataLocation::Environment CDataLocation::Environment::OfProcess()
 {
     Environment environment;
-    environment.strXdgDataHome = Variable("XDG_DATA_HOME");
-    environment.strXdgDataDirs = Variable("XDG_DATA_DIRS");
-    environment.strHome = Variable("HOME");
+    // Where XDG_DATA_HOME is unset, Windows names the user's data folder.
+    environment.strXdgDataHome = FileSystem::Variable("XDG_DATA_HOME");
+    if (!environment.strXdgDataHome)
+        environment.strXdgDataHome = FileSystem::UserDataFolder();
+    environment.strXdgDataDirs = FileSystem::Variable("XDG_DATA_DIRS");
+    environment.strHome = FileSystem::Variable("HOME");
     std::error_code error;
     environment.workingDirectory = fs::current_path(error);
-    // The program itself, symbolic links resolved: argv[0] may be a bare name
-    // found on PATH or a link from elsewhere.
-    environment.executable = fs::read_symlink("/proc/self/exe", error);
+    environment.executable = FileSystem::ExecutablePath();
     return environment;
 }
 
@@ -101,7 +99,7 @@ void CDataLocation::WritePassedOver(std::ostream& stream, const std::vector<Plac
         if (place.folder.empty())
             stream << RuleText(place.rule);
         else
-            stream << (place.folder / "Dane").string();
+            stream << FileSystem::Utf8FromPath(place.folder / "Dane");
         stream << ": " << place.strRejected << '\n';
     }
 }
@@ -136,18 +134,21 @@ std::vector<CDataLocation::Place> CDataLocation::Places(bool bInstalledOnly) con
     }
 
     // Relative entries are invalid and ignored; with none left the default applies.
-    std::vector<fs::path> dataDirs;
-    const std::string strDirs = m_environment.strXdgDataDirs.value_or(std::string());
-    for (std::size_t nStart = 0; nStart <= strDirs.size();) {
-        std::size_t nColon = strDirs.find(':', nStart);
-        if (nColon == std::string::npos)
-            nColon = strDirs.size();
-        if (const auto dir = AbsoluteFolder(strDirs.substr(nStart, nColon - nStart)))
-            dataDirs.push_back(*dir);
-        nStart = nColon + 1;
-    }
+    const auto split = [this](const std::string& strDirs) {
+        std::vector<fs::path> dirs;
+        for (std::size_t nStart = 0; nStart <= strDirs.size();) {
+            std::size_t nEnd = strDirs.find(m_environment.cListSeparator, nStart);
+            if (nEnd == std::string::npos)
+                nEnd = strDirs.size();
+            if (const auto dir = AbsoluteFolder(strDirs.substr(nStart, nEnd - nStart)))
+                dirs.push_back(*dir);
+            nStart = nEnd + 1;
+        }
+        return dirs;
+    };
+    std::vector<fs::path> dataDirs = split(m_environment.strXdgDataDirs.value_or(std::string()));
     if (dataDirs.empty())
-        dataDirs = { "/usr/local/share", "/usr/share" };
+        dataDirs = split(m_environment.strDefaultDataDirs);
     for (const fs::path& dir : dataDirs)
         add(dir / "merovil", Rule::DataDirs);
 

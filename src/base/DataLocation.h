@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -10,10 +12,13 @@
 // Where the contact base is. The first of these places whose Dane/ holds a
 // contact base wins:
 //   1. the working directory;
-//   2. merovil/ under $XDG_DATA_HOME (default ~/.local/share): the user's copy;
-//   3. merovil/ under each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share);
+//   2. merovil/ under $XDG_DATA_HOME (default ~/.local/share; on Windows
+//      %APPDATA%): the user's copy;
+//   3. merovil/ under each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share;
+//      on Windows %LOCALAPPDATA%;%ProgramData%, the list separated by ';');
 //   4. share/merovil of the prefix the running program is installed in, found
-//      from the executable's own path, so that a moved install finds its data.
+//      from the executable's own path, so that a moved install finds its data
+//      (on Windows the executable's own folder).
 // A Dane/ folder holds a contact base when at least one of Opis.frd,
 // Imiona.frd and Nazw.frd is in it. One with none of them is some other
 // folder ("dane" is Polish for "data") and is passed over; one with only some
@@ -52,6 +57,10 @@ public:
         std::optional<std::string> strHome;
         std::filesystem::path workingDirectory;
         std::filesystem::path executable; // empty: unknown, rule 4 has nothing to look at
+        // What separates the folders of $XDG_DATA_DIRS, and the folders that
+        // stand for it where it names none: the system's.
+        char cListSeparator = FileSystem::ListSeparator();
+        std::string strDefaultDataDirs = FileSystem::SharedDataFolders();
 
         // This process's variables, working directory and /proc/self/exe.
         static Environment OfProcess();

@@ -4,6 +4,7 @@
 #include "cli/CliArguments.h"
 #include "cli/DataCommand.h"
 #include "generation/ContactGenerator.h"
+#include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ bool CCampaignCommand::Read(const std::string& strPath, CCampaign& campaign, std
 {
     campaign = CCampaign();
     std::error_code error;
-    if (!std::filesystem::exists(strPath, error) && !error)
+    if (!std::filesystem::exists(FileSystem::PathFromUtf8(strPath), error) && !error)
         return true;
     CPageMemory buffer;
     std::string_view bytes;

@@ -4,10 +4,9 @@
 #include "base/DataFileNames.h"
 #include "cli/CliArguments.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <ostream>
 #include <system_error>
 #include <vector>
@@ -26,7 +25,7 @@ void ReportNotFound(std::ostream& err, const CDataLocation::Result& result)
 
 fs::path Absolute(const std::string& strPath, const fs::path& workingDirectory)
 {
-    const fs::path path(strPath);
+    const fs::path path = FileSystem::PathFromUtf8(strPath);
     return (path.is_relative() ? workingDirectory / path : path).lexically_normal();
 }
 
@@ -35,8 +34,8 @@ bool CopyForEditing(const fs::path& from, const fs::path& to, std::ostream& err)
 {
     std::error_code error;
     if (!fs::copy_file(from, to, fs::copy_options::none, error)) {
-        err << "merovil-cli: cannot copy " << CliArguments::Printable(from.string()) << " to "
-            << CliArguments::Printable(to.string()) << ": " << error.message() << '\n';
+        err << "merovil-cli: cannot copy " << CliArguments::Printable(FileSystem::Utf8FromPath(from)) << " to "
+            << CliArguments::Printable(FileSystem::Utf8FromPath(to)) << ": " << error.message() << '\n';
         return false;
     }
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
@@ -58,7 +57,7 @@ int CDataCommand::Run(std::ostream& out, std::ostream& err) const
             err << "merovil-cli: --data " << CliArguments::Printable(m_strData) << ": no such folder\n";
             return 1;
         }
-        out << folder.string() << "\n  given with --data\n";
+        out << FileSystem::Utf8FromPath(folder) << "\n  given with --data\n";
         return 0;
     }
 
@@ -67,7 +66,7 @@ int CDataCommand::Run(std::ostream& out, std::ostream& err) const
         ReportNotFound(err, result);
         return 1;
     }
-    out << (result.found->folder / "Dane").string() << '\n';
+    out << FileSystem::Utf8FromPath(result.found->folder / "Dane") << '\n';
     out << "  found: " << CDataLocation::RuleText(result.found->rule) << '\n';
     if (result.tried.size() > 1) {
         out << "  passed over:\n";
@@ -83,7 +82,7 @@ std::optional<std::string> CDataCommand::DataFolder(
         return strData;
     const CDataLocation::Result result = CDataLocation(environment).Find();
     if (result.found)
-        return (result.found->folder / "Dane").string();
+        return FileSystem::Utf8FromPath(result.found->folder / "Dane");
     ReportNotFound(err, result);
     return std::nullopt;
 }
@@ -112,34 +111,33 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     const fs::path targetData = target / "Dane";
     std::error_code error;
     if (fs::exists(fs::symlink_status(targetData, error))) {
-        err << "merovil-cli: " << CliArguments::Printable(targetData.string())
+        err << "merovil-cli: " << CliArguments::Printable(FileSystem::Utf8FromPath(targetData))
             << " already exists; nothing copied (rename or remove it to copy again)\n";
         return 1;
     }
     fs::create_directories(target, error);
     if (error) {
-        err << "merovil-cli: cannot create " << CliArguments::Printable(target.string()) << ": " << error.message()
-            << '\n';
+        err << "merovil-cli: cannot create " << CliArguments::Printable(FileSystem::Utf8FromPath(target)) << ": "
+            << error.message() << '\n';
         return 1;
     }
 
     // The files go into a folder of their own that is renamed into place
     // whole: a copy cut short leaves no half-filled Dane to be found.
-    std::string strStaging = (target / ".Dane-XXXXXX").string();
-    if (!mkdtemp(strStaging.data())) {
-        err << "merovil-cli: cannot create a folder in " << CliArguments::Printable(target.string()) << ": "
-            << std::generic_category().message(errno) << '\n';
+    const fs::path staging = FileSystem::MakeUniqueFolder(target, ".Dane-", error);
+    if (staging.empty()) {
+        err << "merovil-cli: cannot create a folder in " << CliArguments::Printable(FileSystem::Utf8FromPath(target))
+            << ": " << error.message() << '\n';
         return 1;
     }
-    const fs::path staging(strStaging);
     bool bCopied = true;
     for (const DataFileId file : kDataFileIds)
         bCopied = bCopied && CopyForEditing(source / DataFileName(file), staging / DataFileName(file), err);
     if (bCopied) {
         fs::rename(staging, targetData, error);
         if (error) {
-            err << "merovil-cli: cannot create " << CliArguments::Printable(targetData.string()) << ": "
-                << error.message() << '\n';
+            err << "merovil-cli: cannot create " << CliArguments::Printable(FileSystem::Utf8FromPath(targetData))
+                << ": " << error.message() << '\n';
             bCopied = false;
         }
     }
@@ -147,18 +145,20 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
         fs::remove_all(staging, error);
         return 1;
     }
-    out << "Copied the contact base " << source.string() << "\n    to " << targetData.string() << '\n';
+    out << "Copied the contact base " << FileSystem::Utf8FromPath(source) << "\n    to "
+        << FileSystem::Utf8FromPath(targetData) << '\n';
 
     // The manual lies beside its Dane; an edited one is kept.
     const fs::path manual = source.parent_path() / kManual;
     const fs::path targetManual = target / kManual;
     int nExit = 0;
     if (fs::exists(fs::symlink_status(targetManual, error)))
-        out << "Kept the manual already in " << targetManual.string() << '\n';
+        out << "Kept the manual already in " << FileSystem::Utf8FromPath(targetManual) << '\n';
     else if (!fs::exists(manual, error))
-        out << "No manual beside " << source.string() << "; none copied\n";
+        out << "No manual beside " << FileSystem::Utf8FromPath(source) << "; none copied\n";
     else if (CopyForEditing(manual, targetManual, err))
-        out << "Copied the manual " << manual.string() << "\n    to " << targetManual.string() << '\n';
+        out << "Copied the manual " << FileSystem::Utf8FromPath(manual) << "\n    to "
+            << FileSystem::Utf8FromPath(targetManual) << '\n';
     else
         nExit = 1;
     out << "Edit the files there: merovil and merovil-cli use this copy when the working directory has no Dane "
@@ -175,7 +175,7 @@ int CDataCommand::Convert(std::ostream& out, std::ostream& err) const
     const char* const pszTarget = bToCp1250 ? "Windows-1250" : "UTF-8";
     int nExit = 0;
     for (const DataFileId file : kDataFileIds) {
-        const std::string strPath = (fs::path(*data) / DataFileName(file)).string();
+        const std::string strPath = FileSystem::Utf8FromPath(FileSystem::PathFromUtf8(*data) / DataFileName(file));
         CPageMemory buffer;
         std::string_view bytes;
         std::string strReason;
@@ -227,7 +227,8 @@ int CDataCommand::Convert(std::ostream& out, std::ostream& err) const
         }
         const std::string strNew = bToCp1250 ? strCp1250 : CodePage::Cp1250ToUtf8(strCp1250);
         std::error_code error;
-        fs::copy_file(strPath, strPath + ".bak", fs::copy_options::overwrite_existing, error);
+        fs::copy_file(FileSystem::PathFromUtf8(strPath), FileSystem::PathFromUtf8(strPath + ".bak"),
+            fs::copy_options::overwrite_existing, error);
         COutputFile output;
         if (error || !output.Open(strPath) || !output.Write(strNew) || !output.Commit()) {
             err << "merovil-cli: cannot convert " << CliArguments::Printable(strPath) << ": "

@@ -1,13 +1,24 @@
 #include "cli/CommandLine.h"
+#include "platform/Console.h"
 #include "platform/Terminal.h"
 
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     try {
-        return CCommandLine::Run(argc, argv, std::cout, std::cerr, Terminal::IsTerminal(stdout));
+        Console::UseBinaryOutput();
+        // UTF-8 arguments everywhere: a data folder may be named in any script.
+        std::vector<std::string> arguments = Console::Utf8Arguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& strArgument : arguments)
+            pointers.push_back(strArgument.data());
+        pointers.push_back(nullptr);
+        return CCommandLine::Run(
+            static_cast<int>(arguments.size()), pointers.data(), std::cout, std::cerr, Terminal::IsTerminal(stdout));
     } catch (...) {
         // Only the error stream itself can get here.
         std::fputs("merovil-cli: unexpected error\n", stderr);

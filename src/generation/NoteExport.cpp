@@ -4,6 +4,7 @@
 #include "generation/ReportExport.h"
 #include "generation/ReportWriter.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace
 {
@@ -181,7 +181,7 @@ bool CNoteExport::WriteFolder(const ContactList& list, const Folder& folder, std
     const auto pathOf = [&](const std::string& strName) { return strFolder + "/" + strName + ".md"; };
 
     std::error_code error;
-    std::filesystem::create_directories(strFolder, error);
+    std::filesystem::create_directories(FileSystem::PathFromUtf8(strFolder), error);
     if (error) {
         strFailedPath = strFolder;
         nError = error.value();
@@ -197,9 +197,7 @@ bool CNoteExport::WriteFolder(const ContactList& list, const Folder& folder, std
         // before any note is written.
         for (std::size_t i = 0; i <= noteNames.size(); ++i) {
             const std::string strPath = pathOf(i < noteNames.size() ? noteNames[i] : strIndexName);
-            struct stat st
-            { };
-            if (::lstat(strPath.c_str(), &st) == 0)
+            if (FileSystem::Exists(strPath))
                 return fail(strPath, EEXIST);
         }
     }

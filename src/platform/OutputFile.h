@@ -19,8 +19,11 @@
 // - a writable regular file in a folder that takes no temporary file is
 //   written in place.
 // A run that ends without Commit, by Abort, an error or one of the signals
-// SIGINT, SIGTERM, SIGHUP and SIGXFSZ, leaves no temporary file behind, and
-// a replaced target keeps its old content.
+// SIGINT, SIGTERM, SIGHUP and SIGXFSZ (on Windows: Ctrl-C, Ctrl-Break, the
+// console closed), leaves no temporary file behind, and a replaced target
+// keeps its old content. Windows has no symbolic links in common use and no
+// permission bits: a new file there takes its folder's permissions, and a
+// read-only file is refused.
 //
 // Opened to keep what exists, a path that names anything (a dangling link
 // too) is refused with EEXIST, and so is one that appears before Commit: the
@@ -76,6 +79,7 @@ private:
     std::string m_strTarget; // the regular file to replace or write in place
     std::string m_strFolder; // its folder, for the temporary file
     std::string m_strTemporary; // the named temporary file
+    std::wstring m_strWideTemporary; // the same in Windows' file names, for its console handler
     bool m_bTruncatePending = false;
     bool m_bAnonymousAllowed = true;
     bool m_bKeepExisting = false;

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <string_view>
 
-// The C library's formatted scan of one number, through its own conversions
-// (strtol, strtod) in the "C" locale whatever the process's locale, and
-// without scanf's undefined behaviour on overflow. Each function skips
+// The C library's formatted scan of one number as the "C" locale reads it,
+// whatever the process's locale and whatever the C library (Windows' reads
+// no hexadecimal, inf or nan), and without scanf's undefined behaviour on
+// overflow. Each function skips
 // leading white space, reads the longest number at the start of the text and
 // returns how many characters it consumed: 0 when no number could be read
 // (the value is then left untouched). Whatever follows the number is ignored.
