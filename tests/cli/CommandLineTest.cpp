@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -378,6 +380,9 @@ TEST(CommandLine, CurveReadsNumbersAsStrtodDoes)
 
 TEST(CommandLine, OutputFileKeepsWhatThePathIs)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permissions, symbolic links and FIFOs";
+#else
     CTempDataDir dir;
     const std::string strReport = CodePage::Cp1250ToUtf8(ReferenceReport(DataDir("worked"), 4, 2));
     const auto generate = [](const std::filesystem::path& path) {
@@ -413,6 +418,7 @@ TEST(CommandLine, OutputFileKeepsWhatThePathIs)
     ::close(nReader);
     strRead.resize(static_cast<std::size_t>(std::max<ssize_t>(nRead, 0)));
     EXPECT_EQ(strRead, strReport);
+#endif
 }
 
 TEST(CommandLine, ATerminalSeesControlCharactersEscaped)

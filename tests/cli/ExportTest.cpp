@@ -13,7 +13,9 @@
 #include <cctype>
 #include <optional>
 #include <set>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -273,6 +275,7 @@ TEST(Export, OutputFileIsWrittenWholeAndReplaced)
         = RunCli({ "generate", "--data", DataDir("export"), "--seed", "3", "--count", "4", "--format", "json" });
     EXPECT_EQ(ReadFileBytes(strFile), toStdout.strOut);
 
+#ifndef _WIN32
     // The new file gets the usual mode, not the temporary file's private one.
     struct stat info
     { };
@@ -280,6 +283,7 @@ TEST(Export, OutputFileIsWrittenWholeAndReplaced)
     const mode_t nMask = ::umask(0);
     ::umask(nMask);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~nMask);
+#endif
 
     // Nothing else is left in the directory.
     int nEntries = 0;

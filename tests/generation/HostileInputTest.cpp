@@ -13,9 +13,11 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -181,6 +183,7 @@ TEST(HostileInput, FilesThatCannotBeReadFailTheLoad)
         std::filesystem::create_directory(dir.Path() / "Opis.frd");
         ExpectFailedLoad(dir.Directory(), "Opis.frd");
     }
+#ifndef _WIN32 // no symbolic links for users, sparse files by truncate or FIFOs in the file system
     {
         SCOPED_TRACE("a symbolic link loop");
         CTempDataDir dir;
@@ -214,6 +217,7 @@ TEST(HostileInput, FilesThatCannotBeReadFailTheLoad)
         ASSERT_EQ(::mkfifo((dir.Directory() + "Opis.frd").c_str(), 0600), 0);
         ExpectFailedLoad(dir.Directory(), "Opis.frd");
     }
+#endif
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -231,6 +235,8 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
 {
 #ifdef MEROVIL_SANITIZED
     GTEST_SKIP() << "the sanitizers' own memory cannot live under a cap on the address space";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "Windows has no cap on a process's address space (setrlimit)";
 #elif !GTEST_HAS_DEATH_TEST
     GTEST_SKIP() << "the cap needs a child process, which WebAssembly cannot start";
 #else
@@ -282,6 +288,9 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
 
 TEST(HostileInput, UnreadableFileFailsTheLoad)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no POSIX permission bits to take away";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file whatever its permissions";
     CTempDataDir dir;
@@ -289,6 +298,7 @@ TEST(HostileInput, UnreadableFileFailsTheLoad)
     dir.Write("Opis.frd", "@\nx\n");
     std::filesystem::permissions(dir.Path() / "Imiona.frd", std::filesystem::perms::none);
     ExpectFailedLoad(dir.Directory(), "Imiona.frd");
+#endif
 }
 
 TEST(HostileInput, ReloadAfterAFailureStartsClean)

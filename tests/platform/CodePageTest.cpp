@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <string>
 
@@ -10,6 +14,18 @@ namespace
 {
 // The C library's own idea of one Windows-1250 byte in UTF-8, empty when it
 // has none: an independent table to compare ours with.
+#ifdef _WIN32
+// Windows' own code page 1250, through UTF-16.
+std::string IconvCp1250ToUtf8(char cByte)
+{
+    wchar_t wide[2] = {};
+    if (::MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, &cByte, 1, wide, 2) != 1)
+        return std::string();
+    char out[8] = {};
+    const int nOut = ::WideCharToMultiByte(CP_UTF8, 0, wide, 1, out, sizeof out, nullptr, nullptr);
+    return std::string(out, static_cast<std::size_t>(nOut > 0 ? nOut : 0));
+}
+#else
 std::string IconvCp1250ToUtf8(char cByte)
 {
     const iconv_t cd = iconv_open("UTF-8", "WINDOWS-1250");
@@ -25,6 +41,7 @@ std::string IconvCp1250ToUtf8(char cByte)
     iconv_close(cd);
     return r == static_cast<std::size_t>(-1) ? std::string() : std::string(out, sizeof out - nOut);
 }
+#endif
 } // namespace
 
 TEST(CodePage, EveryByteAsTheCLibraryConvertsIt)
