@@ -178,6 +178,7 @@ TEST(ContactBase, FailedLoadsLeaveTheBaseEmpty)
                 std::filesystem::create_directory(d.Path() / "Opis.frd");
             },
             "Opis.frd" },
+#ifndef _WIN32 // no symbolic links for users
         { "Imiona.frd is a symlink loop",
             [](const CTempDataDir& d) {
                 d.WriteBase("A\n", "", "");
@@ -185,6 +186,7 @@ TEST(ContactBase, FailedLoadsLeaveTheBaseEmpty)
                 std::filesystem::create_symlink(d.Path() / "Imiona.frd", d.Path() / "Imiona.frd");
             },
             "Imiona.frd" },
+#endif
     };
     for (const Case& c : cases) {
         CTempDataDir dir;

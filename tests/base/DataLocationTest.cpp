@@ -12,6 +12,14 @@ namespace
 {
 using Rule = CDataLocation::Rule;
 
+// The system's list separator: ':', or ';' on Windows.
+const std::string kSeparator(1, FileSystem::ListSeparator());
+#ifdef _WIN32
+constexpr bool kIsWindows = true;
+#else
+constexpr bool kIsWindows = false;
+#endif
+
 // A tree of places that may hold a contact base, under one temporary folder:
 // cwd/, home/, xdg-home/, dirs-a/, dirs-b/ and a prefix with bin/ and its data.
 class DataLocation : public ::testing::Test
@@ -19,7 +27,7 @@ class DataLocation : public ::testing::Test
 protected:
     CTempDataDir m_root;
 
-    fs::path Path(const std::string& strRelative) const { return m_root.Path() / strRelative; }
+    fs::path Path(const std::string& strRelative) const { return (m_root.Path() / strRelative).lexically_normal(); }
 
     // folder/Dane with the given data files in it (none: an empty Dane).
     void MakeBase(const fs::path& folder, std::vector<std::string> files = { "Opis.frd", "Imiona.frd", "Nazw.frd" })
@@ -39,7 +47,7 @@ protected:
     {
         CDataLocation::Environment environment;
         environment.strXdgDataHome = Path("xdg-home").string();
-        environment.strXdgDataDirs = Path("dirs-a").string() + ":" + Path("dirs-b").string();
+        environment.strXdgDataDirs = Path("dirs-a").string() + kSeparator + Path("dirs-b").string();
         environment.strHome = Path("home").string();
         environment.workingDirectory = Path("cwd");
         environment.executable = Path("prefix/bin/merovil-cli");
@@ -126,6 +134,13 @@ TEST_F(DataLocation, DefaultsOfTheXdgVariables)
         auto environment = Everything();
         environment.strXdgDataHome = strValue;
         environment.strXdgDataDirs = strValue;
+#ifdef _WIN32
+        // %LOCALAPPDATA% and %ProgramData% there: one of the tree's instead.
+        environment.strDefaultDataDirs = Path("programdata").string();
+        const fs::path firstDefault = Path("programdata/merovil");
+#else
+        const fs::path firstDefault = "/usr/local/share/merovil";
+#endif
         CDataLocation location(environment);
         EXPECT_EQ(location.UserFolder(), Path("home/.local/share/merovil"));
         const auto found = location.Find().found;
@@ -138,9 +153,9 @@ TEST_F(DataLocation, DefaultsOfTheXdgVariables)
         const auto tried = location.Find().tried;
         fs::rename(Path("home-away"), Path("home"));
         ASSERT_GE(tried.size(), 3u);
-        EXPECT_EQ(tried[2].folder, fs::path("/usr/local/share/merovil"));
+        EXPECT_EQ(tried[2].folder, firstDefault);
         EXPECT_EQ(tried[2].rule, Rule::DataDirs);
-        if (!strValue || strValue->empty()) {
+        if (!kIsWindows && (!strValue || strValue->empty())) {
             // Unless the machine has Merovil installed in /usr/local.
             if (tried.size() > 3) {
                 EXPECT_EQ(tried[3].folder, fs::path("/usr/share/merovil"));
@@ -184,8 +199,8 @@ TEST_F(DataLocation, NothingFoundListsEveryPlaceOnce)
     auto environment = Everything();
     // The prefix's share folder is also on XDG_DATA_DIRS, written differently,
     // and dirs-a comes twice: each folder is looked at once, under its first rule.
-    environment.strXdgDataDirs = Path("dirs-a").string() + "/::" + Path("dirs-a").string() + ":"
-        + (InstalledData("prefix").parent_path() / ".").string();
+    environment.strXdgDataDirs = Path("dirs-a").string() + "/" + kSeparator + kSeparator + Path("dirs-a").string()
+        + kSeparator + (InstalledData("prefix").parent_path() / ".").string();
     const auto result = CDataLocation(environment).Find();
     EXPECT_FALSE(result.found);
     const std::vector<fs::path> expected

@@ -17,7 +17,7 @@ class DataCommand : public ::testing::Test
 protected:
     CTempDataDir m_root;
 
-    fs::path Path(const std::string& strRelative) const { return m_root.Path() / strRelative; }
+    fs::path Path(const std::string& strRelative) const { return (m_root.Path() / strRelative).lexically_normal(); }
 
     void SetUp() override
     {

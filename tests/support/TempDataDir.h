@@ -30,7 +30,9 @@ public:
 
     void Write(const std::string& strName, std::string_view bytes) const
     {
-        std::ofstream file(m_path / strName, std::ios::binary | std::ios::trunc);
+        // The name is UTF-8, as the program's own paths are.
+        std::ofstream file(m_path / std::filesystem::path(std::u8string(strName.begin(), strName.end())),
+            std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
