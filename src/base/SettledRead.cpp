@@ -1,4 +1,5 @@
 #include "base/DataFile.h"
+#include "platform/FileSystem.h"
 
 #include <chrono>
 #include <cstdint>
@@ -22,16 +23,18 @@ struct Stamp
 
 std::optional<Stamp> StampOf(const std::string& strPath)
 {
+    // The path is UTF-8, which a path made from char is not on Windows.
+    const fs::path path = FileSystem::PathFromUtf8(strPath);
     std::error_code error;
-    const fs::file_status status = fs::status(strPath, error);
+    const fs::file_status status = fs::status(path, error);
     if (error || !fs::exists(status))
         return std::nullopt;
     Stamp stamp;
-    stamp.time = fs::last_write_time(strPath, error);
+    stamp.time = fs::last_write_time(path, error);
     if (error)
         return std::nullopt;
     if (fs::is_regular_file(status)) {
-        stamp.nSize = fs::file_size(strPath, error);
+        stamp.nSize = fs::file_size(path, error);
         if (error)
             return std::nullopt;
     }

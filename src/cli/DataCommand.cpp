@@ -226,13 +226,13 @@ int CDataCommand::Convert(std::ostream& out, std::ostream& err) const
             continue;
         }
         const std::string strNew = bToCp1250 ? strCp1250 : CodePage::Cp1250ToUtf8(strCp1250);
-        std::error_code error;
-        fs::copy_file(FileSystem::PathFromUtf8(strPath), FileSystem::PathFromUtf8(strPath + ".bak"),
-            fs::copy_options::overwrite_existing, error);
+        // The old bytes, as read, are the backup: no second read of a file that may change.
+        COutputFile backup;
         COutputFile output;
-        if (error || !output.Open(strPath) || !output.Write(strNew) || !output.Commit()) {
+        if (!backup.Open(strPath + ".bak") || !backup.Write(bytes) || !backup.Commit() || !output.Open(strPath)
+            || !output.Write(strNew) || !output.Commit()) {
             err << "merovil-cli: cannot convert " << CliArguments::Printable(strPath) << ": "
-                << (error ? error.message() : output.GetReason()) << '\n';
+                << (backup.GetReason().empty() ? output.GetReason() : backup.GetReason()) << '\n';
             nExit = 1;
             continue;
         }

@@ -92,6 +92,18 @@ std::string TemporaryName(const std::string& strFolder)
     return strFolder + (IsSeparator(strFolder.back()) || strFolder.back() == ':' ? "" : "\\") + szName;
 }
 
+// NUL, CON, COM1 and the like: names that open a device in every folder.
+bool IsDevice(const std::wstring& strPath)
+{
+    const HANDLE hFile = ::CreateFileW(strPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD nType = ::GetFileType(hFile);
+    ::CloseHandle(hFile);
+    return nType != FILE_TYPE_DISK;
+}
+
 bool WriteAll(int nFd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -139,7 +151,7 @@ bool COutputFile::Open(const std::string& strPath, Existing existing)
     const bool bExists = ::_wstat64(strWide.c_str(), &st) == 0;
     if (bExists && (st.st_mode & _S_IFMT) == _S_IFDIR)
         return Fail(EISDIR);
-    if (bExists && (st.st_mode & _S_IFMT) != _S_IFREG) {
+    if (IsDevice(strWide)) {
         // A device (NUL, CON): written as the command prompt's ">" writes it.
         m_nFd = ::_wopen(
             strWide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
@@ -238,15 +250,21 @@ bool COutputFile::Commit()
     if (::_close(nFd) != 0)
         return Fail(errno);
     if (m_mode == Mode::Named) {
-        const CLock lock;
-        // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is.
-        const DWORD nFlags = MOVEFILE_WRITE_THROUGH | (m_bKeepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
-        if (!::MoveFileExW(m_strWideTemporary.c_str(), Wide(m_strTarget).c_str(), nFlags))
-            return Fail(ErrnoOf(::GetLastError()));
-        if (g_pArmedPath.load() == m_strWideTemporary.c_str()) {
-            g_pArmedPath.store(nullptr);
-            ::SetConsoleCtrlHandler(&DeleteTemporaryOnEnd, FALSE);
+        DWORD nMoveError = ERROR_SUCCESS;
+        {
+            const CLock lock;
+            // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is.
+            const DWORD nFlags = MOVEFILE_WRITE_THROUGH | (m_bKeepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
+            if (!::MoveFileExW(m_strWideTemporary.c_str(), Wide(m_strTarget).c_str(), nFlags))
+                nMoveError = ::GetLastError();
+            else if (g_pArmedPath.load() == m_strWideTemporary.c_str()) {
+                g_pArmedPath.store(nullptr);
+                ::SetConsoleCtrlHandler(&DeleteTemporaryOnEnd, FALSE);
+            }
         }
+        // Outside the lock: Fail deletes the temporary file under it.
+        if (nMoveError != ERROR_SUCCESS)
+            return Fail(ErrnoOf(nMoveError));
         m_strTemporary.clear();
         m_strWideTemporary.clear();
     }

@@ -199,14 +199,16 @@ TEST_F(DataLocation, NothingFoundListsEveryPlaceOnce)
     auto environment = Everything();
     // The prefix's share folder is also on XDG_DATA_DIRS, written differently,
     // and dirs-a comes twice: each folder is looked at once, under its first rule.
+    // On Windows the installed base lies in bin/ itself, which no XDG folder's
+    // merovil/ can be: there only dirs-a comes twice.
     environment.strXdgDataDirs = Path("dirs-a").string() + "/" + kSeparator + kSeparator + Path("dirs-a").string()
-        + kSeparator + (InstalledData("prefix").parent_path() / ".").string();
+        + (kIsWindows ? "" : kSeparator + (InstalledData("prefix").parent_path() / ".").string());
     const auto result = CDataLocation(environment).Find();
     EXPECT_FALSE(result.found);
     const std::vector<fs::path> expected
         = { Path("cwd"), Path("xdg-home/merovil"), Path("dirs-a/merovil"), InstalledData("prefix") };
     EXPECT_EQ(Folders(result.tried), expected);
-    EXPECT_EQ(result.tried.back().rule, Rule::DataDirs);
+    EXPECT_EQ(result.tried.back().rule, kIsWindows ? Rule::Installed : Rule::DataDirs);
     for (const auto& place : result.tried)
         EXPECT_EQ(place.strRejected, "no Dane folder");
 

@@ -55,10 +55,11 @@ TEST(CheckCommand, PrintsAPathWithPolishLettersAsItIs)
     // converted from Windows-1250, the path is not.
     CTempDataDir dir;
     const std::string strFolder = dir.Path().string() + "/za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";
-    std::filesystem::create_directory(strFolder);
+    const auto path = [](const std::string& strPath) { return FileSystem::PathFromUtf8(strPath); };
+    std::filesystem::create_directory(path(strFolder));
     for (const char* pszName : { "Nazw.frd", "Imiona.frd", "Opis.frd" })
-        std::filesystem::copy_file(DataDir("check/clean") + "/" + pszName, strFolder + "/" + pszName);
-    std::ofstream(strFolder + "/Nazw.frd", std::ios::binary | std::ios::app) << "\xA3uczak\r\n\xA3uczak\r\n";
+        std::filesystem::copy_file(DataDir("check/clean") + "/" + pszName, path(strFolder + "/" + pszName));
+    std::ofstream(path(strFolder + "/Nazw.frd"), std::ios::binary | std::ios::app) << "\xA3uczak\r\n\xA3uczak\r\n";
     const CliRun run = RunCli({ "check", "--data", strFolder });
     EXPECT_EQ(run.nExit, 1);
     EXPECT_NE(run.strOut.find(strFolder + "/Nazw.frd:"), std::string::npos) << run.strOut;

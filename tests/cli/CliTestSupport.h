@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "platform/FileSystem.h"
 #include "support/TempDataDir.h"
 
 #include <filesystem>
@@ -40,6 +41,18 @@ inline CliRun RunCli(const std::vector<std::string>& args)
     CliRun run = RunCliTo(out, args);
     run.strOut = out.str();
     return run;
+}
+
+inline std::string ReadFileBytes(const std::filesystem::path& path);
+
+// A path in the program's own UTF-8.
+inline std::string ReadFileBytes(const std::string& strPath)
+{
+    return ReadFileBytes(FileSystem::PathFromUtf8(strPath));
+}
+inline std::string ReadFileBytes(const char* pszPath)
+{
+    return ReadFileBytes(std::string(pszPath));
 }
 
 inline std::string ReadFileBytes(const std::filesystem::path& path)

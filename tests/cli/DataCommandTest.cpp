@@ -33,7 +33,24 @@ protected:
                 fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
 
-    static void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path) << bytes; }
+    static void WriteFile(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // Dane of the installed prefix, as the build places it beside bin/ (share/merovil, or bin/ itself on Windows).
+    fs::path InstalledDane() const
+    {
+        return (Path("prefix/bin") / CDataLocation::InstalledFromBin() / "Dane").lexically_normal();
+    }
+
+    // The installed files are read-only, which on Windows also keeps them from being deleted.
+    static void RemoveAll(const fs::path& path)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(path))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove_all(path);
+    }
 
     CDataLocation::Environment Environment() const
     {
@@ -84,7 +101,7 @@ TEST_F(DataCommand, NamesTheFolderInUseAndTheRule)
 
 TEST_F(DataCommand, NamesEveryPlaceTriedWhenNoBaseIsFound)
 {
-    fs::remove_all(Path("system/merovil/Dane"));
+    RemoveAll(Path("system/merovil/Dane"));
     const CliRun run = Run(false);
     EXPECT_EQ(run.nExit, 1);
     EXPECT_EQ(run.strOut, "");
@@ -92,20 +109,18 @@ TEST_F(DataCommand, NamesEveryPlaceTriedWhenNoBaseIsFound)
         "merovil-cli: no contact base found (a Dane folder with Opis.frd, Imiona.frd and Nazw.frd); looked in:\n  "
             + Path("cwd/Dane").string() + ": no Dane folder\n  " + Path("home/.local/share/merovil/Dane").string()
             + ": no Dane folder\n  " + Path("system/merovil/Dane").string() + ": no Dane folder\n  "
-            + Path("prefix/share/merovil/Dane").string() + ": no Dane folder\nmerovil-cli: give one with --data DIR\n");
+            + InstalledDane().string() + ": no Dane folder\nmerovil-cli: give one with --data DIR\n");
 }
 
 TEST_F(DataCommand, NothingFoundNamesEveryPlaceTried)
 {
-    fs::remove_all(Path("system"));
+    RemoveAll(Path("system"));
     for (const bool bCopy : { false, true }) {
         const CliRun run = Run(bCopy);
         EXPECT_EQ(run.nExit, 1);
         EXPECT_EQ(run.strOut, "");
-        for (const char* pszPlace : { "system/merovil/Dane", "prefix/share/merovil/Dane" })
-            EXPECT_NE(
-                run.strErr.find(Path(pszPlace).lexically_normal().string() + ": no Dane folder\n"), std::string::npos)
-                << run.strErr;
+        for (const fs::path& place : { Path("system/merovil/Dane"), InstalledDane() })
+            EXPECT_NE(run.strErr.find(place.string() + ": no Dane folder\n"), std::string::npos) << run.strErr;
         // The copy is of an installed base only: no user copy or working directory in its list.
         EXPECT_EQ(run.strErr.find(Path("cwd/Dane").string()) != std::string::npos, !bCopy) << run.strErr;
     }
@@ -117,7 +132,7 @@ TEST_F(DataCommand, CopyMakesAnEditableCopyOfTheInstalledBase)
     EXPECT_EQ(run.nExit, 0) << run.strErr;
     EXPECT_EQ(run.strErr, "");
     const fs::path copy = Path("home/.local/share/merovil");
-    EXPECT_NE(run.strOut.find(copy.string() + "/Dane\n"), std::string::npos) << run.strOut;
+    EXPECT_NE(run.strOut.find((copy / "Dane").string() + "\n"), std::string::npos) << run.strOut;
     for (const char* pszFile : { "Dane/Opis.frd", "Dane/Imiona.frd", "Dane/Nazw.frd", "opis.html" }) {
         SCOPED_TRACE(pszFile);
         EXPECT_EQ(ReadFileBytes(copy / pszFile), ReadFileBytes(Path("system/merovil") / pszFile));

@@ -345,7 +345,7 @@ TEST(Export, ObsidianNotesKeepWhatExistsUnlessForced)
     const auto listing = [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(strFolder))
-            names.push_back(entry.path().filename().string());
+            names.push_back(FileSystem::Utf8FromPath(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     };
@@ -361,14 +361,14 @@ TEST(Export, ObsidianNotesKeepWhatExistsUnlessForced)
     EXPECT_TRUE(strWritten.starts_with("---\ntags: [kontakt]\nnumber: 1\n")) << strWritten;
 
     // The index exists, the second note does not: still nothing is written.
-    std::filesystem::remove(strFolder + "/" + names[1]);
+    std::filesystem::remove(FileSystem::PathFromUtf8(strFolder + "/" + names[1]));
     dir.Write("notatki/kontakty/" + names.front(), "my own notes");
     const CliRun kept = run({ strFolder });
     EXPECT_EQ(kept.nExit, 1);
     EXPECT_EQ(
         kept.strErr, "merovil-cli: cannot write " + strNote + ": File exists (--force replaces notes that exist)\n");
     EXPECT_EQ(ReadFileBytes(strNote), "my own notes");
-    EXPECT_FALSE(std::filesystem::exists(strFolder + "/" + names[1]));
+    EXPECT_FALSE(FileSystem::Exists(strFolder + "/" + names[1]));
 
     const CliRun forced = run({ strFolder, "--force" });
     EXPECT_EQ(forced.nExit, 0) << forced.strErr;

@@ -100,8 +100,10 @@ TEST_F(ShippedBase, ConstraintsHoldOnEveryContact)
             EXPECT_GE(contact.nSpecialAbility, c.constraints.nLevelFrom);
             EXPECT_LE(contact.nSpecialAbility, c.constraints.nLevelTo);
             const ContactDescription& description = m_Generator.GetBase().GetDescription(contact.nDescription);
-            const std::string strBoth = Lower(description.pszText)
-                + (description.pszFemaleText != nullptr ? "\n" + Lower(description.pszFemaleText) : "");
+            // Appended in place: "\n" + text makes GCC 12's -Wrestrict misread the insert at -O3.
+            std::string strBoth = Lower(description.pszText);
+            if (description.pszFemaleText != nullptr)
+                strBoth.append("\n").append(Lower(description.pszFemaleText));
             EXPECT_NE(strBoth.find(Lower(c.constraints.strMatch)), std::string::npos) << contact.svText;
             EXPECT_TRUE(descriptions.insert(contact.nDescription).second);
         }

@@ -19,7 +19,9 @@ namespace
 std::string IconvCp1250ToUtf8(char cByte)
 {
     wchar_t wide[2] = {};
-    if (::MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, &cByte, 1, wide, 2) != 1)
+    // The five bytes the code page leaves undefined come back as C1 controls.
+    if (::MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, &cByte, 1, wide, 2) != 1
+        || (wide[0] >= 0x80 && wide[0] <= 0x9F))
         return std::string();
     char out[8] = {};
     const int nOut = ::WideCharToMultiByte(CP_UTF8, 0, wide, 1, out, sizeof out, nullptr, nullptr);

@@ -165,7 +165,9 @@ TEST(Scan, TheProcessLocaleDoesNotChangeTheDecimalPoint)
     // Only where a locale with a decimal comma is installed.
     const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
     const char* pszComma = nullptr;
-    for (const char* pszName : { "pl_PL.UTF-8", "pl_PL.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8" })
+    // The last is Windows' name for it.
+    for (const char* pszName :
+        { "pl_PL.UTF-8", "pl_PL.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "Polish_Poland.1250" })
         if (std::setlocale(LC_NUMERIC, pszName) != nullptr) {
             pszComma = pszName;
             break;

@@ -24,6 +24,13 @@ public:
         std::filesystem::permissions(
             m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
         std::filesystem::remove_all(m_path, error);
+        if (!error)
+            return;
+        // Windows deletes no read-only file, and a test may have made some.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, error))
+            std::filesystem::permissions(
+                entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(m_path, error);
     }
     CTempDataDir(const CTempDataDir&) = delete;
     CTempDataDir& operator=(const CTempDataDir&) = delete;
