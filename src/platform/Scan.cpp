@@ -87,6 +87,7 @@ std::size_t ScanInteger(std::string_view text, int& nValue, bool bAutoBase)
     return i;
 }
 
+#if defined(__cpp_lib_to_chars)
 // Whether a number that from_chars found out of range is too large (else too
 // small): the position of its first significant digit, moved by its
 // exponent, says which side of 1 it lies. Only its sign matters, far beyond
@@ -125,6 +126,7 @@ bool OutOfRangeIsLarge(std::string_view number, bool bHex)
     // A hexadecimal digit is four binary ones, the exponent binary.
     return (bHex ? 4 * nMagnitude : nMagnitude) + nExponent > 0;
 }
+#endif
 } // namespace
 
 namespace Scan
