@@ -14,6 +14,7 @@ int main(int argc, char** argv)
         // UTF-8 arguments everywhere: a data folder may be named in any script.
         std::vector<std::string> arguments = Console::Utf8Arguments(argc, argv);
         std::vector<char*> pointers;
+        pointers.reserve(arguments.size() + 1);
         for (std::string& strArgument : arguments)
             pointers.push_back(strArgument.data());
         pointers.push_back(nullptr);

@@ -33,7 +33,7 @@ std::filesystem::path MakeUniqueFolder(
         std::string strName(svPrefix);
         for (int i = 0; i < 6; ++i)
             strName += kLetters[pick(device)];
-        const std::filesystem::path path = folder / strName;
+        std::filesystem::path path = folder / strName;
         // False without an error: the name is taken.
         if (std::filesystem::create_directory(path, error))
             return path;
