@@ -85,7 +85,10 @@ std::string CDataLocation::RuleText(Rule rule)
     case Rule::WorkingDirectory: return "Dane in the working directory";
     case Rule::DataHome: return "merovil/Dane under $XDG_DATA_HOME (the user's own copy)";
     case Rule::DataDirs: return "merovil/Dane under a folder of $XDG_DATA_DIRS";
-    case Rule::Installed: return "share/merovil/Dane of the prefix the program is installed in";
+    case Rule::Installed:
+        // Windows keeps it beside the program.
+        return InstalledFromBin() == "." ? "Dane beside the program"
+                                         : "share/merovil/Dane of the prefix the program is installed in";
     }
     return std::string();
 }
