@@ -98,6 +98,29 @@ same_report() {
 }
 step "merovil-cli generate --seed 7 --count 9: the build's report, byte for byte" same_report
 
+# Hostile bases (broken encodings, odd tags, NULs, a Ctrl-Z) give the
+# installed program the same reports, findings and exit status as the build.
+same_on_hostile() {
+  local dir name args words expected_status actual_status differs=0 built
+  built=$(realpath "$build/merovil-cli")
+  for dir in "$PWD"/tests/data/check/*/; do
+    name=$(basename "$dir")
+    for args in "generate --seed 3 --count 40" "check" "stats"; do
+      read -ra words <<<"$args"
+      expected_status=0
+      run_clean "$built" --data "$dir" "${words[@]}" >"$scratch/expected" 2>&1 || expected_status=$?
+      actual_status=0
+      run_clean merovil-cli --data "$dir" "${words[@]}" >"$scratch/actual" 2>&1 || actual_status=$?
+      if ! cmp -s "$scratch/expected" "$scratch/actual" || [ "$expected_status" != "$actual_status" ]; then
+        echo "differs: $name: $args"
+        differs=1
+      fi
+    done
+  done
+  return $differs
+}
+step "hostile bases: the build's reports, findings and exit status" same_on_hostile
+
 uses_installed_base() {
   local out
   out=$(run_clean merovil-cli data)
