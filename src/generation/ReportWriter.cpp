@@ -51,7 +51,9 @@ struct Cp1250Entry
 {
     static char* Put(char* p, std::string_view text)
     {
-        std::memcpy(p, text.data(), text.size());
+        // An empty name (an empty name table) may have no data at all.
+        if (!text.empty())
+            std::memcpy(p, text.data(), text.size());
         return p + text.size();
     }
     static constexpr char s_szNameLabel[] = " ]===----------\r\nImi\xEA i nazwisko: ";
