@@ -198,7 +198,9 @@ TEST_F(DataCommand, CopyOfAnIncompleteBaseLeavesNothingBehind)
 
 TEST_F(DataCommand, CopyOfADamagedInstallNamesTheMissingFile)
 {
+    // Installed read-only, which on Windows also keeps a file from being deleted.
     fs::permissions(Path("system/merovil/Dane"), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(Path("system/merovil/Dane/Imiona.frd"), fs::perms::owner_write, fs::perm_options::add);
     fs::remove(Path("system/merovil/Dane/Imiona.frd"));
     const CliRun run = Run(true);
     EXPECT_EQ(run.nExit, 1);
