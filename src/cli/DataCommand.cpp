@@ -105,16 +105,23 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
 
     const fs::path target = location.UserFolder();
     if (target.empty()) {
-        err << "merovil-cli: nowhere to copy to: neither $XDG_DATA_HOME nor $HOME is set\n";
+        const std::string strHome = m_environment.strHome.value_or(std::string());
+        if (!strHome.empty())
+            err << "merovil-cli: nowhere to copy to: $HOME is a relative path (" << CliArguments::Printable(strHome)
+                << ") and $XDG_DATA_HOME gives no absolute one\n";
+        else
+            err << "merovil-cli: nowhere to copy to: neither $XDG_DATA_HOME nor $HOME is set\n";
         return 1;
     }
     const fs::path targetData = target / "Dane";
     std::error_code error;
-    if (fs::exists(fs::symlink_status(targetData, error))) {
+    const auto alreadyThere = [&] {
         err << "merovil-cli: " << CliArguments::Printable(FileSystem::Utf8FromPath(targetData))
             << " already exists; nothing copied (rename or remove it to copy again)\n";
         return 1;
-    }
+    };
+    if (fs::exists(fs::symlink_status(targetData, error)))
+        return alreadyThere();
     fs::create_directories(target, error);
     if (error) {
         err << "merovil-cli: cannot create " << CliArguments::Printable(FileSystem::Utf8FromPath(target)) << ": "
@@ -130,20 +137,32 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
             << ": " << error.message() << '\n';
         return 1;
     }
+    // An installed base that lacks a file (a damaged install) is copied with
+    // what it has, so that the user can mend the copy; a base named with
+    // --data must be whole.
     bool bCopied = true;
-    for (const DataFileId file : kDataFileIds)
-        bCopied = bCopied && CopyForEditing(source / DataFileName(file), staging / DataFileName(file), err);
+    std::vector<fs::path> missing;
+    for (const DataFileId file : kDataFileIds) {
+        const fs::path from = source / DataFileName(file);
+        if (m_strData.empty() && !fs::exists(fs::status(from, error))) {
+            missing.push_back(from);
+            continue;
+        }
+        bCopied = bCopied && CopyForEditing(from, staging / DataFileName(file), err);
+    }
+    bool bTaken = false; // another copy made at the same time won
     if (bCopied) {
         fs::rename(staging, targetData, error);
-        if (error) {
+        std::error_code statusError;
+        bTaken = error && fs::exists(fs::symlink_status(targetData, statusError));
+        if (error && !bTaken)
             err << "merovil-cli: cannot create " << CliArguments::Printable(FileSystem::Utf8FromPath(targetData))
                 << ": " << error.message() << '\n';
-            bCopied = false;
-        }
+        bCopied = !error;
     }
     if (!bCopied) {
         fs::remove_all(staging, error);
-        return 1;
+        return bTaken ? alreadyThere() : 1;
     }
     out << "Copied the contact base " << FileSystem::Utf8FromPath(source) << "\n    to "
         << FileSystem::Utf8FromPath(targetData) << '\n';
@@ -163,6 +182,12 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
         nExit = 1;
     out << "Edit the files there: merovil and merovil-cli use this copy when the working directory has no Dane "
            "of its own.\n";
+    for (const fs::path& path : missing) {
+        err << "merovil-cli: the installed contact base has no "
+            << CliArguments::Printable(FileSystem::Utf8FromPath(path))
+            << ": the copy lacks it too; add one before the copy can be used\n";
+        nExit = 1;
+    }
     return nExit;
 }
 

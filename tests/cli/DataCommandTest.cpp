@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -192,6 +194,63 @@ TEST_F(DataCommand, CopyOfAnIncompleteBaseLeavesNothingBehind)
     EXPECT_EQ(ReadFileBytes(copy / "Dane/Imiona.frd"), "{zenskie}\nEwa\n");
     EXPECT_FALSE(fs::exists(copy / "opis.html"));
     EXPECT_NE(complete.strOut.find("No manual beside"), std::string::npos);
+}
+
+TEST_F(DataCommand, CopyOfADamagedInstallNamesTheMissingFile)
+{
+    // Installed read-only, which on Windows also keeps a file from being deleted.
+    fs::permissions(Path("system/merovil/Dane"), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(Path("system/merovil/Dane/Imiona.frd"), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(Path("system/merovil/Dane/Imiona.frd"));
+    const CliRun run = Run(true);
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_EQ(run.strErr,
+        "merovil-cli: the installed contact base has no " + Path("system/merovil/Dane/Imiona.frd").string()
+            + ": the copy lacks it too; add one before the copy can be used\n");
+    const fs::path copy = Path("home/.local/share/merovil/Dane");
+    EXPECT_EQ(ReadFileBytes(copy / "Opis.frd"), "@ poziom:1-10\nOpis\n");
+    EXPECT_EQ(ReadFileBytes(copy / "Nazw.frd"), "Nowak\n");
+    EXPECT_FALSE(fs::exists(copy / "Imiona.frd"));
+}
+
+TEST_F(DataCommand, CopiesMadeAtOnceLeaveOneCopyAndSayWhy)
+{
+    std::vector<CliRun> runs(8);
+    std::vector<std::thread> threads;
+    for (CliRun& run : runs)
+        threads.emplace_back([&run, this] { run = Run(true); });
+    for (std::thread& thread : threads)
+        thread.join();
+    const fs::path copy = Path("home/.local/share/merovil");
+    int nCopied = 0;
+    for (const CliRun& run : runs) {
+        if (run.nExit == 0) {
+            ++nCopied;
+            continue;
+        }
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(run.strErr,
+            "merovil-cli: " + (copy / "Dane").string()
+                + " already exists; nothing copied (rename or remove it to copy again)\n");
+    }
+    EXPECT_EQ(nCopied, 1);
+    // No staging folder is left: only Dane and the manual.
+    EXPECT_EQ(std::distance(fs::directory_iterator(copy), fs::directory_iterator()), 2);
+}
+
+TEST_F(DataCommand, ARelativeHomeIsNoPlaceToCopyTo)
+{
+    CDataCommand command;
+    command.m_bCopy = true;
+    command.m_environment = Environment();
+    command.m_environment.strXdgDataHome.reset();
+    command.m_environment.strHome = "home";
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(command.Run(out, err), 1);
+    EXPECT_EQ(err.str(),
+        "merovil-cli: nowhere to copy to: $HOME is a relative path (home) and $XDG_DATA_HOME gives no absolute one\n");
+    EXPECT_FALSE(fs::exists(Path("cwd/home")));
 }
 
 TEST(CommandLineData, CommandsWithoutDataUseTheSearch)
