@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -249,7 +250,10 @@ TEST(ContactBase, AReloadWhileAnEditorSavesSeesOneWholeVersion)
         for (int nSave = 0; nSave < 12; ++nSave) {
             std::this_thread::sleep_for(100ms);
             if (nSave % 4 < 2) {
-                std::filesystem::remove(file);
+                // Windows refuses to delete a file while a load has it open:
+                // that save then rewrites it in place.
+                std::error_code error;
+                std::filesystem::remove(file, error);
                 std::this_thread::sleep_for(1ms);
             }
             std::ofstream(file, std::ios::binary | std::ios::trunc) << (nSave % 2 == 0 ? strFive : strThree);
