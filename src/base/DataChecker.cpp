@@ -142,13 +142,14 @@ const char* Utf16Sign(std::string_view bytes)
 std::string_view CheckBytes(
     const std::string& strPath, std::string_view bytes, CFileFindings& findings, std::string& strConverted)
 {
-    if (const char* pszHow = Utf16Sign(bytes)) {
-        // Every line would be cut at its first 00: the one finding says why.
+    // In UTF-16 nearly every line is cut at its first 00: the one finding
+    // says why, in place of a finding for each line. The file is still taken
+    // apart as the loader takes it, so the tables agree with its statistics.
+    const char* const pszUtf16 = Utf16Sign(bytes);
+    if (pszUtf16)
         findings.Add(strPath, 0, DataFindingKind::Utf16File,
-            std::string("the file is in UTF-16 (") + pszHow
+            std::string("the file is in UTF-16 (") + pszUtf16
                 + "), which the program cannot read: save it as UTF-8 or Windows-1250");
-        return std::string_view();
-    }
     const CDataFile::Encoding encoding = CDataFile::DetectEncoding(bytes);
     if (encoding == CDataFile::Encoding::Cp1250) {
         CheckCp1250Lines(strPath, CDataFile::UpToEndOfFile(bytes), findings);
@@ -179,7 +180,7 @@ std::string_view CheckBytes(
     for (std::size_t p = 0; p < text.size(); ++p) {
         if (text[p] == '\n') {
             ++nLine;
-        } else if (text[p] == '\0') {
+        } else if (text[p] == '\0' && !pszUtf16) {
             // One finding per line, however many NULs it holds.
             findings.Add(strPath, nLine, DataFindingKind::NulByte,
                 "a NUL byte (00) cuts the line: the rest of the line is not read");

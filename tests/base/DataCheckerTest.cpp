@@ -135,8 +135,10 @@ TEST(DataChecker, FindsEachProblemAtItsLine)
                 { "Imiona.frd", 0, K::Utf16File }, // with a byte order mark
                 { "Imiona.frd", 0, K::EmptyTable },
                 { "Imiona.frd", 0, K::EmptyTable },
+                { "Imiona.frd", 1, K::NameBeforeSection }, // read as the loader reads it, no NUL findings
                 { "Opis.frd", 0, K::Utf16File }, // without one
                 { "Opis.frd", 0, K::EmptyTable },
+                { "Opis.frd", 1, K::HeaderWithoutText },
             } },
     };
     for (const auto& c : cases) {
