@@ -1,6 +1,5 @@
 #include "cli/CommandLine.h"
 #include "platform/Console.h"
-#include "platform/Terminal.h"
 
 #include <cstdio>
 #include <iostream>
@@ -19,7 +18,7 @@ int main(int argc, char** argv)
             pointers.push_back(strArgument.data());
         pointers.push_back(nullptr);
         return CCommandLine::Run(
-            static_cast<int>(arguments.size()), pointers.data(), std::cout, std::cerr, Terminal::IsTerminal(stdout));
+            static_cast<int>(arguments.size()), pointers.data(), std::cout, std::cerr, Console::IsTerminal(stdout));
     } catch (...) {
         // Only the error stream itself can get here.
         std::fputs("merovil-cli: unexpected error\n", stderr);

@@ -1,5 +1,7 @@
 #include "platform/Console.h"
 
+#include <unistd.h>
+
 namespace Console
 {
 std::vector<std::string> Utf8Arguments(int argc, char** argv)
@@ -8,4 +10,9 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv)
 }
 
 void UseBinaryOutput() { }
+
+bool IsTerminal(std::FILE* pStream)
+{
+    return isatty(fileno(pStream)) != 0;
+}
 }

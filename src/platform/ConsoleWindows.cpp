@@ -32,4 +32,9 @@ void UseBinaryOutput()
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
+
+bool IsTerminal(std::FILE* pStream)
+{
+    return ::_isatty(::_fileno(pStream)) != 0;
+}
 }
