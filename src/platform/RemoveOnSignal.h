@@ -8,9 +8,10 @@
 // when a signal ends it: every signal whose default action ends the process
 // (on Windows: Ctrl-C, Ctrl-Break, the console closed). The files go first,
 // then the folders, which are empty by then if every file in them was added.
-// A path is added right after it is made and released once it has its final
-// name, both inside a CDefer, so that no signal falls between making and
-// adding, or between renaming and releasing. A signal ignored when the first
+// A path is added right after it is made (or before, where nothing else can
+// be there) and released once it has its final name, both inside a CDefer,
+// so that no signal falls between making and adding, or between renaming and
+// releasing. A signal ignored when the first
 // path is added (nohup, a background job) stays ignored.
 class CRemoveOnSignal final
 {
