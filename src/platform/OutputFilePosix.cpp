@@ -179,9 +179,37 @@ std::string StatusField(const char* pszName)
 #endif
 }
 
-// The permission bits of a file made with 0666, as a shell's ">" makes it.
-mode_t NewFileMode()
+// The permission bits of a file made with 0666 in strFolder, as a shell's
+// ">" makes it: those its folder's default ACL gives, or else the umask's.
+mode_t NewFileMode(const std::string& strFolder)
 {
+#ifdef __linux__
+    // A version, then entries of a 16-bit tag, 16-bit permissions and a 32-bit id.
+    unsigned char acl[4096];
+    const ssize_t nLength = ::getxattr(strFolder.c_str(), "system.posix_acl_default", acl, sizeof acl);
+    if (nLength > 4) {
+        unsigned nOwner = 0;
+        unsigned nGroup = 0;
+        unsigned nOther = 0;
+        unsigned nMask = 8; // none
+        for (ssize_t i = 4; i + 8 <= nLength; i += 8) {
+            const unsigned nTag = acl[i] | (acl[i + 1] << 8);
+            const unsigned nPermissions = (acl[i + 2] | (acl[i + 3] << 8)) & 6;
+            if (nTag == 0x01)
+                nOwner = nPermissions;
+            else if (nTag == 0x04)
+                nGroup = nPermissions;
+            else if (nTag == 0x10)
+                nMask = nPermissions;
+            else if (nTag == 0x20)
+                nOther = nPermissions;
+        }
+        // With named entries the mask stands in the group's place.
+        return static_cast<mode_t>(nOwner << 6 | (nMask != 8 ? nMask : nGroup) << 3 | nOther);
+    }
+#else
+    (void)strFolder; // no ACLs
+#endif
     const std::string strMask = StatusField("Umask");
     if (!strMask.empty())
         return 0666 & ~static_cast<mode_t>(std::strtoul(strMask.c_str(), nullptr, 8));
@@ -407,7 +435,7 @@ bool COutputFile::CreateTemporary(const struct stat* pOld)
     if (m_mode != Mode::Anonymous) {
         if (!CreateNamedTemporary())
             return false;
-        m_nFinalMode = NewFileMode();
+        m_nFinalMode = NewFileMode(m_strFolder);
     }
     const auto abandon = [this] {
         const int nError = errno;

@@ -465,18 +465,27 @@ TEST(OutputFile, OthersMayReadTheFileOnlyOnceItIsWhole)
         const char* pszCase;
         mode_t nOld; // 0: no file
         mode_t nUmask;
+        bool bDefaultAcl; // the folder's, which new files take instead of the umask
         mode_t nFinal;
     } cases[] = {
-        { "a new file, umask 022", 0, 022, 0644 },
-        { "a new file, umask 027", 0, 027, 0640 },
-        { "a file readable by all", 0644, 077, 0644 },
-        { "a file its group may write", 0664, 022, 0664 },
-        { "a file open to all", 0666, 022, 0666 },
+        { "a new file, umask 022", 0, 022, false, 0644 },
+        { "a new file, umask 027", 0, 027, false, 0640 },
+        { "a new file in a folder with a default ACL", 0, 077, true, 0664 },
+        { "a file readable by all", 0644, 077, false, 0644 },
+        { "a file its group may write", 0664, 022, false, 0664 },
+        { "a file open to all", 0666, 022, false, 0666 },
     };
+    const std::string strDefaultAcl = Acl({ { kUserObj, 7, kNoId }, { kUser, 7, 65533 }, { kGroupObj, 5, kNoId },
+        { kMask, 7, kNoId }, { kOther, 5, kNoId } });
     for (const bool bNamed : kNamedTemporary)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(bNamed ? "named" : "anonymous") + " temporary, " + c.pszCase);
             CTempDataDir dir;
+            if (c.bDefaultAcl
+                && ::setxattr(
+                       dir.Path().c_str(), "system.posix_acl_default", strDefaultAcl.data(), strDefaultAcl.size(), 0)
+                    != 0)
+                continue; // the file system keeps no ACLs
             const fs::path path = dir.Path() / "report.txt";
             if (c.nOld != 0)
                 WriteOld(path, c.nOld);
