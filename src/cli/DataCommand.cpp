@@ -160,10 +160,18 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     };
     if (fs::exists(fs::symlink_status(targetData, error)))
         return alreadyThere();
-    if (lock.IsHeld())
+    if (lock.IsHeld()) {
+        std::vector<fs::path> stale;
         for (const fs::directory_entry& entry : fs::directory_iterator(target, error))
-            if (IsStagingFolder(entry) && fs::remove_all(entry.path(), error) != static_cast<std::uintmax_t>(-1))
-                out << "Removed " << FileSystem::Utf8FromPath(entry.path()) << ", left by a copy cut short\n";
+            if (IsStagingFolder(entry))
+                stale.push_back(entry.path());
+        for (const fs::path& folder : stale)
+            if (fs::remove_all(folder, error) != static_cast<std::uintmax_t>(-1))
+                out << "Removed " << FileSystem::Utf8FromPath(folder) << ", left by a copy cut short\n";
+            else
+                err << "merovil-cli: cannot remove " << CliArguments::Printable(FileSystem::Utf8FromPath(folder))
+                    << ", left by a copy cut short: " << error.message() << '\n';
+    }
 
     // The files go into a folder of their own that is renamed into place
     // whole: a copy cut short leaves no half-filled Dane to be found, and a

@@ -193,8 +193,9 @@ mode_t NewFileMode(const std::string& strFolder)
         unsigned nOther = 0;
         unsigned nMask = 8; // none
         for (ssize_t i = 4; i + 8 <= nLength; i += 8) {
-            const unsigned nTag = acl[i] | (acl[i + 1] << 8);
-            const unsigned nPermissions = (acl[i + 2] | (acl[i + 3] << 8)) & 6;
+            const auto word = [&](ssize_t nAt) { return unsigned { acl[nAt] } | unsigned { acl[nAt + 1] } << 8; };
+            const unsigned nTag = word(i);
+            const unsigned nPermissions = word(i + 2) & 6;
             if (nTag == 0x01)
                 nOwner = nPermissions;
             else if (nTag == 0x04)
