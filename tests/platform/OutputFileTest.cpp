@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -128,9 +130,27 @@ std::string OpenFileModes(const fs::path& folder)
 // An extended attribute's value; "(none)" when the file has none of the name.
 std::string Attribute(const fs::path& path, const char* pszName)
 {
+#ifdef __linux__
     char buffer[256];
     const ssize_t nLength = ::getxattr(path.c_str(), pszName, buffer, sizeof buffer);
     return nLength < 0 ? "(none)" : std::string(buffer, static_cast<std::size_t>(nLength));
+#else
+    (void)path; // no extended attributes
+    (void)pszName;
+    return "(none)";
+#endif
+}
+
+bool SetAttribute(const fs::path& path, const char* pszName, const std::string& value)
+{
+#ifdef __linux__
+    return ::setxattr(path.c_str(), pszName, value.data(), value.size(), 0) == 0;
+#else
+    (void)path; // no extended attributes
+    (void)pszName;
+    (void)value;
+    return false;
+#endif
 }
 
 // A POSIX ACL in the kernel's form for system.posix_acl_access and
@@ -481,10 +501,7 @@ TEST(OutputFile, OthersMayReadTheFileOnlyOnceItIsWhole)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(bNamed ? "named" : "anonymous") + " temporary, " + c.pszCase);
             CTempDataDir dir;
-            if (c.bDefaultAcl
-                && ::setxattr(
-                       dir.Path().c_str(), "system.posix_acl_default", strDefaultAcl.data(), strDefaultAcl.size(), 0)
-                    != 0)
+            if (c.bDefaultAcl && !SetAttribute(dir.Path(), "system.posix_acl_default", strDefaultAcl))
                 continue; // the file system keeps no ACLs
             const fs::path path = dir.Path() / "report.txt";
             if (c.nOld != 0)
@@ -579,9 +596,7 @@ TEST(OutputFile, ExtendedAttributesAndTheAclAreKept)
         { kMask, 4, kNoId }, { kOther, 0, kNoId } });
     const std::string strDefaultAcl = Acl({ { kUserObj, 7, kNoId }, { kUser, 7, 65533 }, { kGroupObj, 5, kNoId },
         { kMask, 7, kNoId }, { kOther, 5, kNoId } });
-    const auto set = [](const fs::path& path, const char* pszName, const std::string& value) {
-        return ::setxattr(path.c_str(), pszName, value.data(), value.size(), 0) == 0;
-    };
+    const auto set = &SetAttribute;
     {
         CTempDataDir probe;
         WriteOld(probe.Path() / "probe", 0644);
