@@ -166,7 +166,8 @@ std::string StatusField(const char* pszName)
     while ((nRead = ::read(nFd, buffer, sizeof buffer)) > 0)
         text.append(buffer, static_cast<std::size_t>(nRead));
     ::close(nFd);
-    const std::string strKey = "\n" + std::string(pszName) + ":";
+    std::string strKey = "\n";
+    strKey.append(pszName).append(":");
     const std::size_t nAt = text.find(strKey);
     if (nAt == std::string::npos)
         return std::string();
