@@ -6,8 +6,11 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
+#include "platform/RemoveOnSignal.h"
 
+#include <algorithm>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +19,18 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr char kManual[] = "opis.html";
+// The copy's staging folder: this and six letters (FileSystem::MakeUniqueFolder).
+constexpr std::string_view kStagingPrefix = ".Dane-";
+
+bool IsStagingFolder(const fs::directory_entry& entry)
+{
+    const std::string strName = FileSystem::Utf8FromPath(entry.path().filename());
+    std::error_code error;
+    return strName.size() == kStagingPrefix.size() + 6 && strName.starts_with(kStagingPrefix)
+        && std::all_of(strName.begin() + static_cast<std::ptrdiff_t>(kStagingPrefix.size()), strName.end(),
+            [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); })
+        && entry.symlink_status(error).type() == fs::file_type::directory;
+}
 
 void ReportNotFound(std::ostream& err, const CDataLocation::Result& result)
 {
@@ -40,6 +55,18 @@ bool CopyForEditing(const fs::path& from, const fs::path& to, std::ostream& err)
     }
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
     return true;
+}
+
+// A manual cut short by a signal would be kept as the user's own by the next
+// copy: it goes with the signal.
+bool CopyManual(const fs::path& from, const fs::path& to, std::ostream& err)
+{
+    CRemoveOnSignal removal;
+    removal.Add(FileSystem::Utf8FromPath(to), CRemoveOnSignal::Kind::File);
+    const bool bCopied = CopyForEditing(from, to, err);
+    const CRemoveOnSignal::CDefer defer;
+    removal.ReleaseAll();
+    return bCopied;
 }
 } // namespace
 
@@ -115,6 +142,17 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     }
     const fs::path targetData = target / "Dane";
     std::error_code error;
+    fs::create_directories(target, error);
+    if (error) {
+        err << "merovil-cli: cannot create " << CliArguments::Printable(FileSystem::Utf8FromPath(target)) << ": "
+            << error.message() << '\n';
+        return 1;
+    }
+    // Copies take turns: the one that finds the folder locked waits, then
+    // finds the copy made. A staging folder seen under the lock is no other
+    // copy's: one cut short by a signal that could not be caught (SIGKILL, a
+    // power cut) left it.
+    const CFolderLock lock(target);
     const auto alreadyThere = [&] {
         err << "merovil-cli: " << CliArguments::Printable(FileSystem::Utf8FromPath(targetData))
             << " already exists; nothing copied (rename or remove it to copy again)\n";
@@ -122,16 +160,33 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     };
     if (fs::exists(fs::symlink_status(targetData, error)))
         return alreadyThere();
-    fs::create_directories(target, error);
-    if (error) {
-        err << "merovil-cli: cannot create " << CliArguments::Printable(FileSystem::Utf8FromPath(target)) << ": "
-            << error.message() << '\n';
-        return 1;
+    if (lock.IsHeld()) {
+        std::vector<fs::path> stale;
+        for (const fs::directory_entry& entry : fs::directory_iterator(target, error))
+            if (IsStagingFolder(entry))
+                stale.push_back(entry.path());
+        for (const fs::path& folder : stale)
+            if (fs::remove_all(folder, error) != static_cast<std::uintmax_t>(-1))
+                out << "Removed " << FileSystem::Utf8FromPath(folder) << ", left by a copy cut short\n";
+            else
+                err << "merovil-cli: cannot remove " << CliArguments::Printable(FileSystem::Utf8FromPath(folder))
+                    << ", left by a copy cut short: " << error.message() << '\n';
     }
 
     // The files go into a folder of their own that is renamed into place
-    // whole: a copy cut short leaves no half-filled Dane to be found.
-    const fs::path staging = FileSystem::MakeUniqueFolder(target, ".Dane-", error);
+    // whole: a copy cut short leaves no half-filled Dane to be found, and a
+    // signal that ends the program takes the folder with it.
+    CRemoveOnSignal removal;
+    fs::path staging;
+    {
+        const CRemoveOnSignal::CDefer defer;
+        staging = FileSystem::MakeUniqueFolder(target, kStagingPrefix, error);
+        if (!staging.empty()) {
+            removal.Add(FileSystem::Utf8FromPath(staging), CRemoveOnSignal::Kind::Folder);
+            for (const DataFileId file : kDataFileIds)
+                removal.Add(FileSystem::Utf8FromPath(staging / DataFileName(file)), CRemoveOnSignal::Kind::File);
+        }
+    }
     if (staging.empty()) {
         err << "merovil-cli: cannot create a folder in " << CliArguments::Printable(FileSystem::Utf8FromPath(target))
             << ": " << error.message() << '\n';
@@ -152,7 +207,10 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
     }
     bool bTaken = false; // another copy made at the same time won
     if (bCopied) {
+        const CRemoveOnSignal::CDefer defer;
         fs::rename(staging, targetData, error);
+        if (!error)
+            removal.ReleaseAll();
         std::error_code statusError;
         bTaken = error && fs::exists(fs::symlink_status(targetData, statusError));
         if (error && !bTaken)
@@ -175,7 +233,7 @@ int CDataCommand::Copy(std::ostream& out, std::ostream& err) const
         out << "Kept the manual already in " << FileSystem::Utf8FromPath(targetManual) << '\n';
     else if (!fs::exists(manual, error))
         out << "No manual beside " << FileSystem::Utf8FromPath(source) << "; none copied\n";
-    else if (CopyForEditing(manual, targetManual, err))
+    else if (CopyManual(manual, targetManual, err))
         out << "Copied the manual " << FileSystem::Utf8FromPath(manual) << "\n    to "
             << FileSystem::Utf8FromPath(targetManual) << '\n';
     else

@@ -44,3 +44,21 @@ std::filesystem::path MakeUniqueFolder(
 // Whether anything (a dangling link too) is at the path.
 bool Exists(const std::string& strPath);
 }
+
+// An exclusive lock on a folder, waited for when another holds it, and held
+// until the object ends or the process does, however it ends. Not held where
+// the file system has no such lock (some network file systems; Windows,
+// where folders cannot be locked): the caller goes on without it.
+class CFolderLock final
+{
+public:
+    explicit CFolderLock(const std::filesystem::path& folder);
+    ~CFolderLock();
+    CFolderLock(const CFolderLock&) = delete;
+    CFolderLock& operator=(const CFolderLock&) = delete;
+
+    bool IsHeld() const { return m_nFd >= 0; }
+
+private:
+    int m_nFd = -1;
+};

@@ -1,7 +1,11 @@
 #include "platform/FileSystem.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace FileSystem
 {
@@ -32,4 +36,25 @@ std::string SharedDataFolders()
 {
     return "/usr/local/share:/usr/share";
 }
+}
+
+CFolderLock::CFolderLock(const std::filesystem::path& folder)
+{
+    m_nFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_nFd < 0)
+        return;
+    // flock, not fcntl: it is the open file's, so two threads that open the
+    // folder each also wait for each other, and it goes with the last close.
+    int nLocked = 0;
+    while ((nLocked = ::flock(m_nFd, LOCK_EX)) != 0 && errno == EINTR) { }
+    if (nLocked != 0) {
+        ::close(m_nFd);
+        m_nFd = -1;
+    }
+}
+
+CFolderLock::~CFolderLock()
+{
+    if (m_nFd >= 0)
+        ::close(m_nFd);
 }

@@ -47,3 +47,7 @@ std::string SharedDataFolders()
     return strList;
 }
 }
+
+CFolderLock::CFolderLock(const std::filesystem::path& /*folder*/) { }
+
+CFolderLock::~CFolderLock() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RemoveOnSignal.h"
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -8,22 +10,28 @@
 // then committed. What the path names decides how, so that the result is
 // what a shell redirect gives, without its risks:
 // - a missing path or a regular file is replaced atomically: the bytes go to
-//   a temporary file in the same folder, which takes the target's place only
-//   on Commit, with the old file's permission bits (and its owner and group
-//   where the process may set them). The target is either the old file or
-//   the complete new one;
+//   a temporary file in the same folder, which only its owner may read while
+//   it is written and which takes the target's place only on Commit, with
+//   the old file's permission bits, owner and group, extended attributes and
+//   access control list. The target is either the old file or the complete
+//   new one;
+// - a regular file that cannot be replaced without losing something is
+//   written in place, as ">" writes it: one with several hard links, one
+//   whose owner or group the process may not give to a new file, one whose
+//   extended attributes or ACL cannot be copied, one that a sticky folder
+//   keeps from being renamed over (another user's file in /tmp), one mounted
+//   on its own, and a writable file in a folder that takes no new file;
 // - a symbolic link is followed: the file it points to is replaced, the link
 //   stays;
 // - anything that is not a regular file (a FIFO, a device, /dev/stdout and
-//   the other links of /proc) is written directly;
-// - a writable regular file in a folder that takes no temporary file is
-//   written in place.
-// A run that ends without Commit, by Abort, an error or one of the signals
-// SIGINT, SIGTERM, SIGHUP and SIGXFSZ (on Windows: Ctrl-C, Ctrl-Break, the
-// console closed), leaves no temporary file behind, and a replaced target
-// keeps its old content. Windows has no symbolic links in common use and no
-// permission bits: a new file there takes its folder's permissions, and a
-// read-only file is refused.
+//   the other links of /proc) is written directly.
+// A write beyond the file size limit fails with EFBIG instead of ending the
+// process. A run that ends without Commit, by Abort, an error or a signal
+// that ends the process (see CRemoveOnSignal), leaves no temporary file
+// behind, and a replaced target keeps its old content. Windows has no
+// symbolic links in common use, no permission bits and no signals: a new file
+// there takes its folder's permissions, a read-only file is refused, and
+// Ctrl-C, Ctrl-Break or the console closed remove the temporary file.
 //
 // Opened to keep what exists, a path that names anything (a dangling link
 // too) is refused with EEXIST, and so is one that appears before Commit: the
@@ -73,6 +81,7 @@ private:
     bool CreateTemporary(const struct stat* pOld);
     bool CreateNamedTemporary();
     bool PutInPlace();
+    bool KeepsWhatTheOldFileHad(const struct stat& old);
 
     Mode m_mode = Mode::Closed;
     int m_nFd = -1;
@@ -80,6 +89,8 @@ private:
     std::string m_strFolder; // its folder, for the temporary file
     std::string m_strTemporary; // the named temporary file
     std::wstring m_strWideTemporary; // the same in Windows' file names, for its console handler
+    CRemoveOnSignal m_removal; // the named temporary file
+    unsigned m_nFinalMode = 0; // the permission bits the file gets on Commit
     bool m_bTruncatePending = false;
     bool m_bAnonymousAllowed = true;
     bool m_bKeepExisting = false;

@@ -7,6 +7,12 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -236,6 +242,72 @@ TEST_F(DataCommand, CopiesMadeAtOnceLeaveOneCopyAndSayWhy)
     EXPECT_EQ(nCopied, 1);
     // No staging folder is left: only Dane and the manual.
     EXPECT_EQ(std::distance(fs::directory_iterator(copy), fs::directory_iterator()), 2);
+}
+
+// A signal that ends the copy half-way, here the one the file size limit
+// sends, takes with it what the copy made: no hidden staging folder and no
+// half a manual, which the next copy would keep as the user's own.
+TEST_F(DataCommand, ACopyEndedByASignalLeavesNothingBehind)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no file size limit or fork on Windows";
+#else
+    const struct
+    {
+        const char* pszCase;
+        const char* pszLargeFile; // beyond the limit
+        bool bDaneCopied;
+    } cases[] = {
+        { "in a data file", "system/merovil/Dane/Nazw.frd", false },
+        { "in the manual", "system/merovil/opis.html", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        const fs::path large = Path(c.pszLargeFile);
+        fs::permissions(large, fs::perms::owner_write, fs::perm_options::add);
+        WriteFile(large, std::string(64 * 1024, 'x'));
+        const pid_t nChild = ::fork();
+        if (nChild == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit { 16 * 1024, 16 * 1024 };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            Run(true);
+            ::_exit(0);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(nChild, &nStatus, 0), nChild);
+        EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGXFSZ) << "status " << nStatus;
+        const fs::path copy = Path("home/.local/share/merovil");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(copy))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, c.bDaneCopied ? std::vector<std::string> { "Dane" } : std::vector<std::string>());
+        fs::remove_all(copy);
+        WriteFile(large, "small again\n");
+    }
+#endif
+}
+
+// A staging folder that outlived its copy (SIGKILL, a power cut) is removed
+// by the next copy, which says so; one that another copy is filling is not,
+// as the copies made at once show.
+TEST_F(DataCommand, TheNextCopyRemovesAStagingFolderLeftBehind)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot lock a folder: a staging folder cannot be told from one in use";
+#else
+    const fs::path copy = Path("home/.local/share/merovil");
+    fs::create_directories(copy / ".Dane-a1B2c3");
+    WriteFile(copy / ".Dane-a1B2c3" / "Opis.frd", "half");
+    fs::create_directories(copy / ".Dane-notes"); // not a name a copy gives
+    const CliRun run = Run(true);
+    EXPECT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_TRUE(run.strOut.starts_with("Removed " + (copy / ".Dane-a1B2c3").string() + ", left by a copy cut short\n"))
+        << run.strOut;
+    EXPECT_FALSE(fs::exists(copy / ".Dane-a1B2c3"));
+    EXPECT_TRUE(fs::is_directory(copy / ".Dane-notes"));
+    EXPECT_EQ(ReadFileBytes(copy / "Dane/Opis.frd"), "@ poziom:1-10\nOpis\n");
+#endif
 }
 
 TEST_F(DataCommand, ARelativeHomeIsNoPlaceToCopyTo)

@@ -68,16 +68,17 @@ else
     echo "no sparse files here: the large-file case is skipped"
 fi
 
-# A report cut short by the file size limit (SIGXFSZ ends the program):
-# the old file stays as it was and no temporary file is left beside it.
+# A report cut short by the file size limit: status 1 and the reason, as
+# for a full disk, not the silent end SIGXFSZ would give; the old file stays
+# as it was and no temporary file is left beside it.
 mkdir "$tmp/out"
 printf 'old\n' >"$tmp/out/report.txt"
 (
     ulimit -f 2
-    exec "$program" generate --data "$large" --count 1000 --output "$tmp/out/report.txt"
-) 2>/dev/null
+    exec "$program" generate --data "$large" --count 400 --output "$tmp/out/report.txt"
+) 2>"$tmp/err"
 status=$?
-[ "$status" -ne 0 ] || fail "generate beyond the file size limit: exit status 0"
+expect_error 1 "merovil-cli: cannot write $tmp/out/report.txt: File too large" "generate beyond the file size limit"
 [ "$(cat "$tmp/out/report.txt")" = old ] || fail "generate beyond the file size limit changed the old file"
 [ "$(ls -A "$tmp/out")" = report.txt ] || fail "generate beyond the file size limit left: $(ls -A "$tmp/out")"
 
