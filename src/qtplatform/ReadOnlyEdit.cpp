@@ -1,14 +1,19 @@
 #include "qtplatform/ReadOnlyEdit.h"
 
-#include "qtplatform/DialogFont.h"
+#include "platform/CodePage.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
+
+#include <algorithm>
 
 // Qt lays the lines of a plain text out at its own line height, which for
 // some faces (Tahoma among them) is smaller than their glyphs. This layout
@@ -60,6 +65,8 @@ CReadOnlyEdit::CReadOnlyEdit(QWidget* pParent)
     setUndoRedoEnabled(false);
 }
 
+CReadOnlyEdit::~CReadOnlyEdit() = default;
+
 namespace
 {
 // A text block per line makes a report of a hundred thousand lines take a
@@ -67,46 +74,192 @@ namespace
 // show the same and copy as the same plain text.
 constexpr int kLinesPerBlock = 16;
 
-// CR LF, a lone CR or a lone LF ends a line.
-QString ToDocumentText(const QString& strText)
+// Qt's line breaking takes time that grows with the square of a run of
+// characters it may not break; a zero-width space after this many lets it
+// break there.
+constexpr int kUnbrokenRun = 80;
+// Qt lays a block out whole before it shows any of it: a line longer than
+// this goes on in a block of its own at its next place to break.
+constexpr qsizetype kLongLine = 4096;
+} // namespace
+
+CReadOnlyText::CReadOnlyText(const CReadOnlyEdit& edit)
+    : m_font(edit.font())
+    , m_extent(DialogUnits::FullLineExtent(edit.font()))
+    , m_pThread(edit.thread())
+{ }
+
+CReadOnlyText::~CReadOnlyText() = default;
+CReadOnlyText::CReadOnlyText(CReadOnlyText&& other) noexcept = default;
+CReadOnlyText& CReadOnlyText::operator=(CReadOnlyText&& other) noexcept = default;
+
+void CReadOnlyText::Reserve(qsizetype nUnits)
 {
-    QString strShown(strText.size(), Qt::Uninitialized);
-    QChar* pOut = strShown.data();
-    const QChar* p = strText.constData();
-    const QChar* const pEnd = p + strText.size();
-    int nLines = 0;
-    while (p != pEnd) {
-        const QChar c = *p++;
+    // What the screen adds: a break at most every kUnbrokenRun characters
+    // and a block at most every kLongLine.
+    const qsizetype nShown = m_nShown + nUnits + nUnits / kUnbrokenRun + nUnits / kLongLine + 2;
+    if (m_strText.size() < m_nText + nUnits)
+        m_strText.resize(m_nText + nUnits);
+    if (m_strShown.size() < nShown)
+        m_strShown.resize(nShown);
+}
+
+void CReadOnlyText::Grow(qsizetype nUnits)
+{
+    // As a growing string would: room for twice as much at least.
+    if (m_strText.size() < m_nText + nUnits)
+        Reserve(std::max(nUnits, m_nText));
+    else
+        Reserve(nUnits);
+}
+
+void CReadOnlyText::Append(QStringView text)
+{
+    Put(text.utf16(), text.size(), [](char16_t c) { return c; });
+}
+
+void CReadOnlyText::AppendCp1250(std::string_view bytes)
+{
+    const char16_t* const pTable = CodePage::Cp1250Utf16Table();
+    Put(bytes.data(), static_cast<qsizetype>(bytes.size()),
+        [pTable](char c) { return pTable[static_cast<unsigned char>(c)]; });
+}
+
+template <class Unit, class Decode> void CReadOnlyText::Put(const Unit* p, qsizetype nUnits, Decode decode)
+{
+    Grow(nUnits);
+    char16_t* const pTextBegin = reinterpret_cast<char16_t*>(m_strText.data());
+    char16_t* pText = pTextBegin + m_nText;
+    char16_t* const pShownBegin = reinterpret_cast<char16_t*>(m_strShown.data());
+    char16_t* pShown = pShownBegin + m_nShown;
+    const auto add = [&](char16_t c) {
+        m_added.push_back(pShown - pShownBegin);
+        *pShown++ = c;
+    };
+    // CR LF, a lone CR or a lone LF ends a line.
+    for (const Unit* const pEnd = p + nUnits; p != pEnd; ++p) {
+        const char16_t c = decode(*p);
+        *pText++ = c;
+        if (m_bAfterCr) {
+            m_bAfterCr = false;
+            if (c == u'\n')
+                continue;
+        }
         if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && p != pEnd && *p == u'\n')
-                ++p;
-            *pOut++ = ++nLines % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+            m_bAfterCr = c == u'\r';
+            *pShown++ = ++m_nLines % kLinesPerBlock == 0 ? u'\n' : char16_t(QChar::LineSeparator);
+            m_nRun = 0;
+            m_nLine = 0;
+        } else if (c == u' ' || c == u'\t') {
+            *pShown++ = c;
+            m_nRun = 0;
+            if (++m_nLine >= kLongLine) {
+                add(u'\n');
+                m_nLine = 0;
+            }
         } else {
-            *pOut++ = c;
+            if (m_nRun == kUnbrokenRun) {
+                const bool bBlock = m_nLine >= kLongLine;
+                add(bBlock ? u'\n' : u'\u200B');
+                m_nRun = 0;
+                if (bBlock)
+                    m_nLine = 0;
+            }
+            *pShown++ = c;
+            ++m_nRun;
+            ++m_nLine;
         }
     }
-    strShown.truncate(pOut - strShown.constData());
-    return strShown;
+    m_nText = pText - pTextBegin;
+    m_nShown = pShown - pShownBegin;
 }
+
+void CReadOnlyText::Finish()
+{
+    m_strText.truncate(m_nText);
+    m_strShown.truncate(m_nShown);
+    m_pDocument = std::make_unique<QTextDocument>();
+    auto* pLayout = new CReadOnlyEdit::CPitchLayout(m_pDocument.get());
+    pLayout->SetExtent(m_extent);
+    m_pDocument->setDocumentLayout(pLayout);
+    m_pDocument->setDefaultFont(m_font);
+    m_pDocument->setUndoRedoEnabled(false);
+    m_pDocument->setPlainText(m_strShown);
+    m_strShown = QString();
+    if (QThread::currentThread() != m_pThread)
+        m_pDocument->moveToThread(m_pThread);
 }
 
 void CReadOnlyEdit::SetText(const QString& strText)
 {
-    m_strText = strText;
-    setPlainText(ToDocumentText(strText));
+    CReadOnlyText text(*this);
+    text.Append(strText);
+    text.Finish();
+    text.m_strText = strText; // the caller's, shared
+    SetText(std::move(text));
+}
+
+void CReadOnlyEdit::SetText(CReadOnlyText&& text)
+{
+    if (!text.m_pDocument)
+        text.Finish();
+    QTextDocument* const pOld = document();
+    QTextDocument* const pDocument = text.m_pDocument.release();
+    pDocument->setParent(this);
+    m_pLayout = static_cast<CPitchLayout*>(pDocument->documentLayout());
+    m_strText = std::move(text.m_strText);
+    m_added = std::move(text.m_added);
+    text = CReadOnlyText(*this);
+    setDocument(pDocument);
+    // As a new text: shown from its start.
+    verticalScrollBar()->setValue(0);
+    if (pOld->parent() == this)
+        delete pOld;
 }
 
 int CReadOnlyEdit::TextOffsetOf(int nDocumentPosition) const
 {
+    // What the screen added is not in the text.
+    const auto itAdded = std::lower_bound(m_added.begin(), m_added.end(), nDocumentPosition);
+    const qsizetype nPosition = nDocumentPosition - (itAdded - m_added.begin());
     // The document has one character for each line end, CR LF included.
     const QChar* const pBegin = m_strText.constData();
     const QChar* p = pBegin;
     const QChar* const pEnd = p + m_strText.size();
-    for (int nPosition = 0; nPosition < nDocumentPosition && p != pEnd; ++nPosition) {
+    for (qsizetype n = 0; n < nPosition && p != pEnd; ++n) {
         if (*p++ == u'\r' && p != pEnd && *p == u'\n')
             ++p;
     }
     return static_cast<int>(p - pBegin);
+}
+
+QMimeData* CReadOnlyEdit::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const qsizetype nStart = cursor.selectionStart();
+    auto itAdded = std::lower_bound(m_added.begin(), m_added.end(), nStart);
+    const auto itEnd = std::lower_bound(itAdded, m_added.end(), qsizetype { cursor.selectionEnd() });
+    if (itAdded == itEnd)
+        return QPlainTextEdit::createMimeDataFromSelection();
+    // The text as Qt copies plain text, without what the screen added.
+    const QString strSelected = cursor.selectedText();
+    QString strCopy;
+    strCopy.reserve(strSelected.size());
+    for (qsizetype i = 0; i < strSelected.size(); ++i) {
+        if (itAdded != itEnd && *itAdded == nStart + i) {
+            ++itAdded;
+            continue;
+        }
+        QChar c = strSelected[i];
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+        else if (c == QChar::Nbsp)
+            c = u' ';
+        strCopy += c;
+    }
+    auto* pData = new QMimeData;
+    pData->setText(strCopy);
+    return pData;
 }
 
 std::unique_ptr<QMenu> CReadOnlyEdit::CreateContextMenu(const QPoint& ptViewport, bool bKeyboard)
