@@ -181,7 +181,8 @@ void CWindowCommands::AfterGenerate(HistoryEntry entry, const QString& strReport
     entry.constraints = m_Constraints;
     entry.strCampaign = QFile::encodeName(m_strCampaign).toStdString();
     entry.strTime = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
-    entry.strReport = strReport.toStdString();
+    if (entry.strReport.empty())
+        entry.strReport = strReport.toStdString();
     m_Entry = std::move(entry);
     m_strHistoryFile.clear();
     if (!m_strCampaign.isEmpty() && m_Generator.IsLoaded()) {
@@ -195,6 +196,13 @@ void CWindowCommands::AfterGenerate(HistoryEntry entry, const QString& strReport
     }
     m_bUnsaved = true;
     WriteHistory();
+}
+
+QString CWindowCommands::CommandLine(HistoryEntry entry, const QStringList& more) const
+{
+    entry.nSeed = m_Entry.nSeed;
+    entry.constraints = m_Constraints;
+    return CHistoryStore::Command(entry, more);
 }
 
 void CWindowCommands::KeepReport()

@@ -44,8 +44,12 @@ public:
     // file cannot be read (the user has been told and the campaign ended).
     bool BeforeGenerate();
     // After it: the report goes into the campaign and the history. entry
-    // holds the settings; the seed, constraints and campaign are filled in here.
+    // holds the settings and may hold the report as UTF-8; the seed,
+    // constraints and campaign are filled in here.
     void AfterGenerate(HistoryEntry entry, const QString& strReport);
+    // The command line that makes the report about to be made (entry holds
+    // its settings), with more arguments after those.
+    QString CommandLine(HistoryEntry entry, const QStringList& more) const;
     // The window closes: a report not yet in the history goes there.
     void KeepReport();
 
