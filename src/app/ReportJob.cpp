@@ -3,11 +3,13 @@
 #include "generation/ContactGenerator.h"
 #include "generation/ReportStream.h"
 #include "generation/ReportWriter.h"
+#include "platform/CodePage.h"
 
 #include <QThread>
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 CReportJob::CReportJob(CContactGenerator& generator, int nCount, std::size_t nLimit, CReadOnlyText text)
     : m_Generator(generator)
@@ -76,14 +78,21 @@ void CReportJob::Make()
     }
     if (m_bCancel)
         return;
-    // Each block decoded straight into the text and what the box shows.
+    // Each block decoded straight into the text and what the box shows, and
+    // into the UTF-8 that the history keeps (Polish text: a few letters in
+    // a hundred take two bytes).
     m_Text.Reserve(static_cast<qsizetype>(nBytes));
+    std::string& strUtf8 = result.strUtf8;
+    strUtf8.reserve(nBytes + nBytes / 8 + 3 * CReportStream::s_nBlockSize);
     std::size_t nDone = 0;
     CReportStream stream(
         [&](std::string_view block) {
             if (m_bCancel)
                 return false;
             m_Text.AppendCp1250(block);
+            const std::size_t nUtf8 = strUtf8.size();
+            strUtf8.resize(nUtf8 + 3 * block.size());
+            strUtf8.resize(nUtf8 + CodePage::WriteCp1250AsUtf8(block, strUtf8.data() + nUtf8));
             nDone += block.size();
             Report(nDone, nBytes, 0, 40);
             return true;
@@ -96,7 +105,6 @@ void CReportJob::Make()
     Report(1, 1, 0, 90);
     if (m_bCancel)
         return;
-    result.strUtf8 = m_Text.Text().toStdString();
     result.text.emplace(std::move(m_Text));
     result.outcome = Outcome::Done;
     Report(1, 1, 0, 100);

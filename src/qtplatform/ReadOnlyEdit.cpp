@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 // Qt lays the lines of a plain text out at its own line height, which for
 // some faces (Tahoma among them) is smaller than their glyphs. This layout
@@ -87,6 +88,8 @@ CReadOnlyText::CReadOnlyText(const CReadOnlyEdit& edit)
     : m_font(edit.font())
     , m_extent(DialogUnits::FullLineExtent(edit.font()))
     , m_pThread(edit.thread())
+    , m_strText(std::exchange(edit.m_strSpareText, QString()))
+    , m_strShown(std::exchange(edit.m_strSpareShown, QString()))
 { }
 
 CReadOnlyText::~CReadOnlyText() = default;
@@ -104,34 +107,34 @@ void CReadOnlyText::Reserve(qsizetype nUnits)
         m_strShown.resize(nShown);
 }
 
-void CReadOnlyText::Grow(qsizetype nUnits)
-{
-    // As a growing string would: room for twice as much at least.
-    if (m_strText.size() < m_nText + nUnits)
-        Reserve(std::max(nUnits, m_nText));
-    else
-        Reserve(nUnits);
-}
-
 void CReadOnlyText::Append(QStringView text)
 {
-    Put(text.utf16(), text.size(), [](char16_t c) { return c; });
+    Put<true>(text.utf16(), text.size(), [](char16_t c) { return c; });
 }
 
 void CReadOnlyText::AppendCp1250(std::string_view bytes)
 {
     const char16_t* const pTable = CodePage::Cp1250Utf16Table();
-    Put(bytes.data(), static_cast<qsizetype>(bytes.size()),
+    Put<true>(bytes.data(), static_cast<qsizetype>(bytes.size()),
         [pTable](char c) { return pTable[static_cast<unsigned char>(c)]; });
 }
 
-template <class Unit, class Decode> void CReadOnlyText::Put(const Unit* p, qsizetype nUnits, Decode decode)
+template <bool bKeepText, class Unit, class Decode>
+void CReadOnlyText::Put(const Unit* p, qsizetype nUnits, Decode decode)
 {
-    Grow(nUnits);
-    char16_t* const pTextBegin = reinterpret_cast<char16_t*>(m_strText.data());
-    char16_t* pText = pTextBegin + m_nText;
+    // As a growing string would: room for twice as much at least.
+    if (m_strShown.size() - m_nShown < nUnits + nUnits / kUnbrokenRun + nUnits / kLongLine + 2
+        || (bKeepText && m_strText.size() - m_nText < nUnits))
+        Reserve(std::max(nUnits, m_nText));
+    char16_t* const pTextBegin = bKeepText ? reinterpret_cast<char16_t*>(m_strText.data()) : nullptr;
+    char16_t* pText = bKeepText ? pTextBegin + m_nText : nullptr;
     char16_t* const pShownBegin = reinterpret_cast<char16_t*>(m_strShown.data());
     char16_t* pShown = pShownBegin + m_nShown;
+    // The state between calls, in locals while the loop runs.
+    int nLines = m_nLines;
+    int nRun = m_nRun;
+    qsizetype nLine = m_nLine;
+    bool bAfterCr = m_bAfterCr;
     const auto add = [&](char16_t c) {
         m_added.push_back(pShown - pShownBegin);
         *pShown++ = c;
@@ -139,63 +142,76 @@ template <class Unit, class Decode> void CReadOnlyText::Put(const Unit* p, qsize
     // CR LF, a lone CR or a lone LF ends a line.
     for (const Unit* const pEnd = p + nUnits; p != pEnd; ++p) {
         const char16_t c = decode(*p);
-        *pText++ = c;
-        if (m_bAfterCr) {
-            m_bAfterCr = false;
-            if (c == u'\n')
-                continue;
-        }
-        if (c == u'\r' || c == u'\n') {
-            m_bAfterCr = c == u'\r';
-            *pShown++ = ++m_nLines % kLinesPerBlock == 0 ? u'\n' : char16_t(QChar::LineSeparator);
-            m_nRun = 0;
-            m_nLine = 0;
-        } else if (c == u' ' || c == u'\t') {
-            *pShown++ = c;
-            m_nRun = 0;
-            if (++m_nLine >= kLongLine) {
-                add(u'\n');
-                m_nLine = 0;
-            }
-        } else {
-            if (m_nRun == kUnbrokenRun) {
-                const bool bBlock = m_nLine >= kLongLine;
+        if constexpr (bKeepText)
+            *pText++ = c;
+        if (c > u'\r' && c != u' ') {
+            if (nRun >= kUnbrokenRun) {
+                const bool bBlock = nLine >= kLongLine;
                 add(bBlock ? u'\n' : u'\u200B');
-                m_nRun = 0;
+                nRun = 0;
                 if (bBlock)
-                    m_nLine = 0;
+                    nLine = 0;
             }
             *pShown++ = c;
-            ++m_nRun;
-            ++m_nLine;
+            ++nRun;
+            ++nLine;
+            bAfterCr = false;
+        } else if (c == u'\r' || c == u'\n') {
+            if (bAfterCr && c == u'\n') {
+                bAfterCr = false;
+                continue;
+            }
+            bAfterCr = c == u'\r';
+            *pShown++ = ++nLines % kLinesPerBlock == 0 ? u'\n' : char16_t(QChar::LineSeparator);
+            nRun = 0;
+            nLine = 0;
+        } else {
+            *pShown++ = c;
+            bAfterCr = false;
+            // A space or a tab is a place to break; other control characters are not.
+            if (c == u' ' || c == u'\t')
+                nRun = 0;
+            else
+                ++nRun;
+            if (++nLine >= kLongLine && nRun == 0) {
+                add(u'\n');
+                nLine = 0;
+            }
         }
     }
-    m_nText = pText - pTextBegin;
+    m_nLines = nLines;
+    m_nRun = nRun;
+    m_nLine = nLine;
+    m_bAfterCr = bAfterCr;
+    if constexpr (bKeepText)
+        m_nText = pText - pTextBegin;
     m_nShown = pShown - pShownBegin;
 }
 
 void CReadOnlyText::Finish()
 {
     m_strText.truncate(m_nText);
-    m_strShown.truncate(m_nShown);
     m_pDocument = std::make_unique<QTextDocument>();
     auto* pLayout = new CReadOnlyEdit::CPitchLayout(m_pDocument.get());
     pLayout->SetExtent(m_extent);
     m_pDocument->setDocumentLayout(pLayout);
     m_pDocument->setDefaultFont(m_font);
     m_pDocument->setUndoRedoEnabled(false);
+    // Cut, not shrunk: the room stays for the next text.
+    m_strShown.truncate(m_nShown);
     m_pDocument->setPlainText(m_strShown);
-    m_strShown = QString();
     if (QThread::currentThread() != m_pThread)
         m_pDocument->moveToThread(m_pThread);
 }
 
 void CReadOnlyEdit::SetText(const QString& strText)
 {
+    // The text is the caller's, shared; only what the screen shows is made.
     CReadOnlyText text(*this);
-    text.Append(strText);
+    text.Put<false>(strText.utf16(), strText.size(), [](char16_t c) { return c; });
+    text.m_strText = strText;
+    text.m_nText = strText.size();
     text.Finish();
-    text.m_strText = strText; // the caller's, shared
     SetText(std::move(text));
 }
 
@@ -207,9 +223,13 @@ void CReadOnlyEdit::SetText(CReadOnlyText&& text)
     QTextDocument* const pDocument = text.m_pDocument.release();
     pDocument->setParent(this);
     m_pLayout = static_cast<CPitchLayout*>(pDocument->documentLayout());
+    // The buffers of a text of usual size are used again for the next one,
+    // which then costs the system no new pages.
+    constexpr qsizetype nSpareUnits = qsizetype { 32 } * 1024 * 1024;
+    m_strSpareText = m_strText.size() <= nSpareUnits ? std::move(m_strText) : QString();
+    m_strSpareShown = text.m_strShown.size() <= nSpareUnits ? std::move(text.m_strShown) : QString();
     m_strText = std::move(text.m_strText);
     m_added = std::move(text.m_added);
-    text = CReadOnlyText(*this);
     setDocument(pDocument);
     // As a new text: shown from its start.
     verticalScrollBar()->setValue(0);

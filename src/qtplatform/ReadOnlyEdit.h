@@ -33,7 +33,7 @@ public:
     ~CReadOnlyEdit() override;
 
     void SetText(const QString& strText);
-    // Shows text made ready for this box (on any thread); text is emptied.
+    // Shows text made ready for this box (on any thread), taking it over.
     void SetText(CReadOnlyText&& text);
     const QString& GetText() const { return m_strText; }
 
@@ -63,6 +63,9 @@ private:
     QString m_strText;
     std::vector<qsizetype> m_added; // the document's positions that the text lacks, in order
     MenuHook m_menuHook;
+    // Buffers of the last texts, for the next CReadOnlyText to fill.
+    mutable QString m_strSpareText;
+    mutable QString m_strSpareShown;
 };
 
 // Text for a CReadOnlyEdit made ready where it does not hold up the window:
@@ -89,14 +92,15 @@ public:
 
 private:
     friend class CReadOnlyEdit;
-    template <class Unit, class Decode> void Put(const Unit* p, qsizetype nUnits, Decode decode);
-    void Grow(qsizetype nUnits);
+    // Decodes nUnits at p into the text (unless it is given whole) and
+    // into what the box shows.
+    template <bool bKeepText, class Unit, class Decode> void Put(const Unit* p, qsizetype nUnits, Decode decode);
 
     QFont m_font;
     DialogUnits::LineExtent m_extent;
     QThread* m_pThread; // the box's
     QString m_strText;
-    QString m_strShown;
+    QString m_strShown; // may be longer than what is in use
     qsizetype m_nText = 0; // units of m_strText in use
     qsizetype m_nShown = 0;
     std::vector<qsizetype> m_added;
