@@ -479,9 +479,11 @@ CReportJob::Result CContactGenDlg::RunReportJob(int nCount)
     QEventLoop loop;
     connect(&job, &CReportJob::Finished, &loop, &QEventLoop::quit);
     m_pJob = &job;
+    m_pCommands->SetBusy(true);
     job.Start();
     if (!job.IsFinished())
         loop.exec();
+    m_pCommands->SetBusy(false);
     m_pJob = nullptr;
     progress.hide();
     return job.TakeResult();

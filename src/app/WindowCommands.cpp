@@ -271,7 +271,7 @@ void CWindowCommands::AddToWindowMenu(QMenu& menu)
 
 void CWindowCommands::Reroll(int nContact)
 {
-    if (nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
+    if (m_bBusy || nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
         return;
     const int nNumber = m_Contacts.contacts[static_cast<std::size_t>(nContact)].nNumber;
     // The constraints and the campaign as they were when the report was made.
@@ -287,7 +287,7 @@ void CWindowCommands::Reroll(int nContact)
 
 void CWindowCommands::RerollName(int nContact)
 {
-    if (nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
+    if (m_bBusy || nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
         return;
     const int nNumber = m_Contacts.contacts[static_cast<std::size_t>(nContact)].nNumber;
     if (!m_Generator.RerollName(m_Contacts, nNumber))
@@ -413,6 +413,8 @@ void CWindowCommands::ShowHistory()
 
 bool CWindowCommands::Reopen(const QString& strPath)
 {
+    if (m_bBusy)
+        return false;
     HistoryEntry entry;
     if (!CHistoryStore::Read(strPath, entry)) {
         MsgBox::Show(m_pWindow, Caption("Nie można odczytać raportu %1.").arg(strPath),

@@ -53,6 +53,10 @@ public:
     // The window closes: a report not yet in the history goes there.
     void KeepReport();
 
+    // While a report is made on its own thread the generator is its: the
+    // commands that draw (rerolls, reopening a report) do nothing meanwhile.
+    void SetBusy(bool bBusy) { m_bBusy = bBusy; }
+
     void AddToWindowMenu(QMenu& menu);
     void AddToReportMenu(QMenu& menu, int nContact);
 
@@ -132,6 +136,7 @@ private:
     QAction* m_pHistory;
     QAction* m_pKeepHistory;
     int m_nMenuContact = -1;
+    bool m_bBusy = false;
     ChooseFile m_chooseCampaign;
     ChooseFile m_chooseHistory;
 };
