@@ -4,6 +4,7 @@
 #include "app/DialogControls.h"
 #include "app/ReloadFindings.h"
 #include "app/ReportActions.h"
+#include "app/ReportJob.h"
 #include "app/WindowCommands.h"
 #include "base/DataChecker.h"
 #include "charts/ODStatic.h"
@@ -24,11 +25,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -39,6 +43,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -65,6 +70,13 @@ const CCurveEditor::Layout kReliabilityLayout { QRect(294, 126, 120, 126), { 138
 QString FromCp1250(std::string_view bytes)
 {
     return QString::fromStdString(CodePage::Cp1250ToUtf8(bytes));
+}
+
+// A length in bytes as megabytes for the user, rounded up: "10 240".
+QString MegabytesText(std::size_t nBytes)
+{
+    constexpr std::size_t nMegabyte = std::size_t { 1024 } * 1024;
+    return QLocale(QLocale::Polish).toString(static_cast<qulonglong>((nBytes + nMegabyte - 1) / nMegabyte));
 }
 
 void NameIconButton(QPushButton* pButton, const QString& strName)
@@ -328,6 +340,9 @@ void CContactGenDlg::contextMenuEvent(QContextMenuEvent* pEvent)
 
 void CContactGenDlg::done(int nResult)
 {
+    // A report being made is not wanted any more; its loop ends soon after.
+    if (m_pJob)
+        m_pJob->Cancel();
     // A report that lives only in the window is not lost with it.
     m_pCommands->KeepReport();
     QDialog::done(nResult);
@@ -371,6 +386,9 @@ bool CContactGenDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void CContactGenDlg::OnGenerate()
 {
+    // One report at a time; the button may be pressed again before the progress shows.
+    if (m_pJob)
+        return;
     m_editOutput->SetText(QString());
     UpdateData(true);
 
@@ -386,25 +404,98 @@ void CContactGenDlg::OnGenerate()
         UpdateData(false);
         return;
     }
+    HistoryEntry entry;
+    entry.nCount = static_cast<int>(nCount);
+    entry.bUseChances = m_bUseChances != 0;
+    entry.special = m_SpecialEditor.GetValues();
+    entry.reliability = m_ReliabilityEditor.GetValues();
+
+    CReportJob::Result result = RunReportJob(entry.nCount);
     // The read above emptied m_strOutput: the report is the whole text.
-    if (m_Generator.Generate(static_cast<int>(nCount), m_Contacts)) {
-        std::string strReport;
-        CReportWriter::AppendReport(m_Contacts, strReport);
-        m_strOutput += FromCp1250(strReport);
-        HistoryEntry entry;
-        entry.nCount = static_cast<int>(nCount);
-        entry.bUseChances = m_bUseChances != 0;
-        entry.special = m_SpecialEditor.GetValues();
-        entry.reliability = m_ReliabilityEditor.GetValues();
-        m_pCommands->AfterGenerate(std::move(entry), m_strOutput);
-    } else {
-        m_strOutput += QString::fromUtf8("Błąd!!!");
+    switch (result.outcome) {
+    case CReportJob::Outcome::Done:
+        m_Contacts = std::move(result.contacts);
+        m_editOutput->SetText(std::move(*result.text));
+        m_strOutput = m_editOutput->GetText();
+        entry.strReport = std::move(result.strUtf8);
+        try {
+            m_pCommands->AfterGenerate(std::move(entry), m_strOutput);
+        } catch (const std::bad_alloc&) {
+            // The report is shown; only its copy in the history is missing.
+        }
+        break;
+    case CReportJob::Outcome::NoBase:
+        m_Contacts = std::move(result.contacts);
+        m_strOutput = QString::fromUtf8("Błąd!!!");
+        break;
+    case CReportJob::Outcome::TooLarge: {
+        m_Contacts = ContactList();
+        const QString strCommand
+            = m_pCommands->CommandLine(entry, { QStringLiteral("--output"), QStringLiteral("raport.txt") });
+        MsgBox::Show(this,
+            QString::fromUtf8("Raport miałby %1 MB, więcej niż okno pokazuje (%2 MB), i nie powstał.\n\n"
+                              "Zapisz go do pliku poleceniem:\n%3")
+                .arg(MegabytesText(result.nReportBytes), MegabytesText(m_nReportLimit), strCommand),
+            QStringLiteral("Raport"), MsgBox::Icon::Warning);
+        break;
+    }
+    case CReportJob::Outcome::OutOfMemory:
+        m_Contacts = ContactList();
+        MsgBox::Show(this,
+            QString::fromUtf8("Za mało pamięci na raport z %1 kontaktów. Wybierz mniej kontaktów albo zapisz raport "
+                              "do pliku poleceniem:\n%2")
+                .arg(entry.nCount)
+                .arg(m_pCommands->CommandLine(entry, { QStringLiteral("--output"), QStringLiteral("raport.txt") })),
+            QStringLiteral("Raport"), MsgBox::Icon::Error);
+        break;
+    case CReportJob::Outcome::Cancelled: m_Contacts = ContactList(); break;
     }
     UpdateData(false);
+    if (m_bReloadAfterJob) {
+        m_bReloadAfterJob = false;
+        OnReload();
+    }
+}
+
+CReportJob::Result CContactGenDlg::RunReportJob(int nCount)
+{
+    CReportJob job(m_Generator, nCount, m_nReportLimit, CReadOnlyText(*m_editOutput));
+    job.SetPause(m_jobPause);
+    // Shown only when the report takes a while; modal to the window, which
+    // still repaints and moves.
+    QProgressDialog progress(QString::fromUtf8("Generowanie raportu..."), QStringLiteral("Anuluj"), 0, 100, this);
+    progress.setObjectName(QStringLiteral("ReportProgress"));
+    progress.setWindowTitle(QStringLiteral("Raport"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(m_nProgressDelay);
+    progress.setValue(0);
+    connect(&progress, &QProgressDialog::canceled, &job, &CReportJob::Cancel);
+    connect(&job, &CReportJob::Progress, &progress, [&progress](int nPercent) {
+        if (!progress.wasCanceled())
+            progress.setValue(nPercent);
+    });
+    QEventLoop loop;
+    connect(&job, &CReportJob::Finished, &loop, &QEventLoop::quit);
+    m_pJob = &job;
+    m_pCommands->SetBusy(true);
+    job.Start();
+    if (!job.IsFinished())
+        loop.exec();
+    m_pCommands->SetBusy(false);
+    m_pJob = nullptr;
+    progress.hide();
+    return job.TakeResult();
 }
 
 void CContactGenDlg::OnReload()
 {
+    // The report being made draws from the base: the reload follows it.
+    if (m_pJob) {
+        m_bReloadAfterJob = true;
+        return;
+    }
     // Tried aside first: a base that does not load leaves the one there and
     // the report as they are, and the user can mend the file and try again.
     {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "app/CurveEditor.h"
+#include "app/ReportJob.h"
 #include "generation/ContactGenerator.h"
 
 #include <QDialog>
 #include <QIcon>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class CDataExchange;
 class CODStatic;
@@ -59,6 +62,19 @@ public:
     // A load of the contact base has failed and ended the dialog.
     bool HasLoadFailed() const { return m_bLoadFailed; }
 
+    // The longest report the window makes, in characters: a longer one is
+    // not made, and the user is told to write it to a file instead.
+    static constexpr std::size_t kReportLimit = std::size_t { 256 } * 1024 * 1024;
+    void SetReportLimit(std::size_t nChars) { m_nReportLimit = nChars; }
+
+    // A report is being made: its progress shows after a moment, with a cancel.
+    bool IsGenerating() const { return m_pJob != nullptr; }
+
+    // Seams for tests: how long a report is made before its progress shows
+    // (ms), and what the job's thread runs after the draw, before the text.
+    void SetProgressDelay(int nMilliseconds) { m_nProgressDelay = nMilliseconds; }
+    void SetJobPause(std::function<void()> pause) { m_jobPause = std::move(pause); }
+
 protected:
     void DoDataExchange(CDataExchange& dx);
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
@@ -78,6 +94,8 @@ private:
     void OpenReportMenu();
 
     void OnGenerate();
+    // Makes the report on the job's thread, the window responsive meanwhile.
+    CReportJob::Result RunReportJob(int nCount);
     void OnReload();
     void OnAbout();
     void OnModeChange();
@@ -121,6 +139,12 @@ private:
     CReportActions* m_pReportActions = nullptr; // the report box's menu: copy, save, print
     CWindowCommands* m_pCommands = nullptr;
     QPushButton* m_btnGenerate = nullptr;
+
+    CReportJob* m_pJob = nullptr; // the report being made
+    bool m_bReloadAfterJob = false; // a reload asked for while it was made
+    std::size_t m_nReportLimit = kReportLimit;
+    int m_nProgressDelay = 300;
+    std::function<void()> m_jobPause;
 
     QString m_strSearchFailure; // where the contact base was looked for in vain
     QString m_strAboutMenu; // the About item of the context menu; empty: no item

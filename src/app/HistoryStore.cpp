@@ -153,13 +153,7 @@ std::string CHistoryStore::Format(const HistoryEntry& entry)
     add("rerolled", Numbers(entry.rerolled));
     add("renamed", Numbers(entry.renamed));
     // For the reader: the command that prints the same report.
-    QString strCommand = QStringLiteral("merovil-cli generate");
-    for (const QString& strArgument : Arguments(entry)) {
-        const bool bPlain = !strArgument.contains(QRegularExpression(QStringLiteral("[^-A-Za-z0-9=,.+_/]")));
-        strCommand += u' '
-            + (bPlain ? strArgument : u'\'' + QString(strArgument).replace(u'\'', QStringLiteral("'\\''")) + u'\'');
-    }
-    add("command", strCommand.toStdString());
+    add("command", Command(entry).toStdString());
     strText += '\n';
     strText += entry.strReport;
     return strText;
@@ -232,6 +226,17 @@ bool CHistoryStore::Read(const QString& strPath, HistoryEntry& entry)
         return false;
     const QByteArray bytes = file.readAll();
     return Parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), entry);
+}
+
+QString CHistoryStore::Command(const HistoryEntry& entry, const QStringList& more)
+{
+    QString strCommand = QStringLiteral("merovil-cli generate");
+    for (const QString& strArgument : Arguments(entry) + more) {
+        const bool bPlain = !strArgument.contains(QRegularExpression(QStringLiteral("[^-A-Za-z0-9=,.+_/]")));
+        strCommand += u' '
+            + (bPlain ? strArgument : u'\'' + QString(strArgument).replace(u'\'', QStringLiteral("'\\''")) + u'\'');
+    }
+    return strCommand;
 }
 
 QStringList CHistoryStore::Arguments(const HistoryEntry& entry)

@@ -71,6 +71,8 @@ public:
     // merovil-cli generate's arguments (after "generate") that make the
     // report from the same contact base.
     static QStringList Arguments(const HistoryEntry& entry);
+    // The whole command, quoted for a shell, with more arguments after those.
+    static QString Command(const HistoryEntry& entry, const QStringList& more = {});
 
 private:
     QString m_strFolder;

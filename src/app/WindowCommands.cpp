@@ -181,7 +181,8 @@ void CWindowCommands::AfterGenerate(HistoryEntry entry, const QString& strReport
     entry.constraints = m_Constraints;
     entry.strCampaign = QFile::encodeName(m_strCampaign).toStdString();
     entry.strTime = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
-    entry.strReport = strReport.toStdString();
+    if (entry.strReport.empty())
+        entry.strReport = strReport.toStdString();
     m_Entry = std::move(entry);
     m_strHistoryFile.clear();
     if (!m_strCampaign.isEmpty() && m_Generator.IsLoaded()) {
@@ -195,6 +196,13 @@ void CWindowCommands::AfterGenerate(HistoryEntry entry, const QString& strReport
     }
     m_bUnsaved = true;
     WriteHistory();
+}
+
+QString CWindowCommands::CommandLine(HistoryEntry entry, const QStringList& more) const
+{
+    entry.nSeed = m_Entry.nSeed;
+    entry.constraints = m_Constraints;
+    return CHistoryStore::Command(entry, more);
 }
 
 void CWindowCommands::KeepReport()
@@ -263,7 +271,7 @@ void CWindowCommands::AddToWindowMenu(QMenu& menu)
 
 void CWindowCommands::Reroll(int nContact)
 {
-    if (nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
+    if (m_bBusy || nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
         return;
     const int nNumber = m_Contacts.contacts[static_cast<std::size_t>(nContact)].nNumber;
     // The constraints and the campaign as they were when the report was made.
@@ -279,7 +287,7 @@ void CWindowCommands::Reroll(int nContact)
 
 void CWindowCommands::RerollName(int nContact)
 {
-    if (nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
+    if (m_bBusy || nContact < 0 || static_cast<std::size_t>(nContact) >= m_Contacts.contacts.size() || !IsFromBase())
         return;
     const int nNumber = m_Contacts.contacts[static_cast<std::size_t>(nContact)].nNumber;
     if (!m_Generator.RerollName(m_Contacts, nNumber))
@@ -405,6 +413,8 @@ void CWindowCommands::ShowHistory()
 
 bool CWindowCommands::Reopen(const QString& strPath)
 {
+    if (m_bBusy)
+        return false;
     HistoryEntry entry;
     if (!CHistoryStore::Read(strPath, entry)) {
         MsgBox::Show(m_pWindow, Caption("Nie można odczytać raportu %1.").arg(strPath),

@@ -44,10 +44,18 @@ public:
     // file cannot be read (the user has been told and the campaign ended).
     bool BeforeGenerate();
     // After it: the report goes into the campaign and the history. entry
-    // holds the settings; the seed, constraints and campaign are filled in here.
+    // holds the settings and may hold the report as UTF-8; the seed,
+    // constraints and campaign are filled in here.
     void AfterGenerate(HistoryEntry entry, const QString& strReport);
+    // The command line that makes the report about to be made (entry holds
+    // its settings), with more arguments after those.
+    QString CommandLine(HistoryEntry entry, const QStringList& more) const;
     // The window closes: a report not yet in the history goes there.
     void KeepReport();
+
+    // While a report is made on its own thread the generator is its: the
+    // commands that draw (rerolls, reopening a report) do nothing meanwhile.
+    void SetBusy(bool bBusy) { m_bBusy = bBusy; }
 
     void AddToWindowMenu(QMenu& menu);
     void AddToReportMenu(QMenu& menu, int nContact);
@@ -128,6 +136,7 @@ private:
     QAction* m_pHistory;
     QAction* m_pKeepHistory;
     int m_nMenuContact = -1;
+    bool m_bBusy = false;
     ChooseFile m_chooseCampaign;
     ChooseFile m_chooseHistory;
 };

@@ -126,6 +126,19 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, std::uint32_t& nCod
     return nLength;
 }
 
+const char16_t* Cp1250Utf16Table()
+{
+    static constexpr std::array<char16_t, 256> s_table = [] {
+        std::array<char16_t, 256> table {};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = i < 0x80             ? static_cast<char16_t>(i)
+                : kHighBytes[i - 0x80] != 0 ? static_cast<char16_t>(kHighBytes[i - 0x80])
+                                            : u'\uFFFD';
+        return table;
+    }();
+    return s_table.data();
+}
+
 std::string Cp1250ToUtf8(std::string_view bytes)
 {
     // Written straight into room for the longest result (3 bytes a

@@ -14,6 +14,9 @@ std::string Cp1250ToUtf8(std::string_view bytes);
 // the number of bytes written. For text converted block by block: each
 // Windows-1250 byte is one character, so blocks may end anywhere.
 std::size_t WriteCp1250AsUtf8(std::string_view bytes, char* pOut);
+// Every byte's character as UTF-16, the same table: each is one unit, so
+// text converted this way has as many units as it had bytes.
+const char16_t* Cp1250Utf16Table();
 
 // The length of the well-formed UTF-8 sequence at text[i] (i < size) and
 // its code point, or 0 for a malformed one: overlong forms, surrogates and

@@ -28,8 +28,10 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -114,6 +117,10 @@ private slots:
     void ExitStatusTellsAFailedLoad_data();
     void ExitStatusTellsAFailedLoad();
     void KeyboardReachesTheReport();
+    void ReportIsMadeWhileTheWindowRuns_data();
+    void ReportIsMadeWhileTheWindowRuns();
+    void TooLargeReportIsNotMade();
+    void LongUnbrokenDescriptionShowsAndCopies();
 
 private:
     void WriteBase(const std::string& strDescriptions);
@@ -1037,6 +1044,136 @@ void TestContactGenDlg::KeyboardReachesTheReport()
     const QStringList fieldTexts = menuTexts([&] { QTest::keyClick(pField, Qt::Key_F10, Qt::ShiftModifier); });
     QVERIFY(!fieldTexts.isEmpty());
     QVERIFY(!fieldTexts.contains(QStringLiteral("Kopiuj kontakt")));
+}
+
+void TestContactGenDlg::ReportIsMadeWhileTheWindowRuns_data()
+{
+    QTest::addColumn<QString>("strHow");
+    // The report shows; a reload asked for meanwhile comes after it.
+    QTest::newRow("made") << QStringLiteral("made");
+    // Cancel in the progress: no report, nothing to copy.
+    QTest::newRow("cancelled") << QStringLiteral("cancel");
+    // Memory runs out on the job's thread: a message, and the window goes on.
+    QTest::newRow("out of memory") << QStringLiteral("memory");
+}
+
+void TestContactGenDlg::ReportIsMadeWhileTheWindowRuns()
+{
+    QFETCH(QString, strHow);
+    WriteBase(Descriptions(9));
+    OpenDialog();
+    Edit("editLevel")->setText(QStringLiteral("3"));
+    m_pDlg->SetProgressDelay(0);
+    // The job waits after its draw until the window has been looked at.
+    QSemaphore started;
+    QSemaphore proceed;
+    m_pDlg->SetJobPause([&] {
+        started.release();
+        if (!proceed.tryAcquire(1, 20000))
+            return;
+        if (strHow == QStringLiteral("memory"))
+            throw std::bad_alloc();
+    });
+    QStringList seen;
+    QTimer timer;
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* pProgress = m_pDlg->findChild<QProgressDialog*>(QStringLiteral("ReportProgress"));
+        if (!started.available() || !pProgress || !pProgress->isVisible())
+            return;
+        timer.stop();
+        // The window repaints and answers while the job runs.
+        QVERIFY(m_pDlg->IsGenerating());
+        QVERIFY(!Render(*m_pDlg).isNull());
+        seen << pProgress->labelText() << pProgress->findChild<QPushButton*>()->text();
+        WriteBase(Descriptions(9) + "@poziom:9-10 plec:k\r\nNowa\r\n");
+        Find<QPushButton>("btnReload")->click();
+        Generate(); // a second press while one is made does nothing
+        if (strHow == QStringLiteral("cancel"))
+            pProgress->findChild<QPushButton*>()->click();
+        proceed.release();
+    });
+    timer.start();
+    Generate();
+    QVERIFY(!timer.isActive());
+    QVERIFY(!m_pDlg->IsGenerating());
+    QCOMPARE(seen, QStringList({ QString::fromUtf8("Generowanie raportu..."), QStringLiteral("Anuluj") }));
+    QVERIFY(!m_pDlg->findChild<QProgressDialog*>(QStringLiteral("ReportProgress")));
+    // The reload came once the job had ended, not while it drew from the base.
+    QVERIFY(Find<QLabel>("staticStats")->text().startsWith(QString::fromUtf8("Opisów: 10\n")));
+
+    const QString strReport = Find<CReadOnlyEdit>("editOutput")->GetText();
+    if (strHow == QStringLiteral("made")) {
+        QCOMPARE(ContactCount(), 9);
+        QVERIFY(m_boxes.empty());
+    } else {
+        QVERIFY2(strReport.isEmpty(), qPrintable(strReport));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(Edit("editLevel"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        if (strHow == QStringLiteral("memory")) {
+            QCOMPARE(m_boxes.size(), size_t(1));
+            QVERIFY2(m_boxes[0].strText.startsWith(QString::fromUtf8("Za mało pamięci na raport z 9 kontaktów")),
+                qPrintable(m_boxes[0].strText));
+            QVERIFY(m_boxes[0].strText.contains(QStringLiteral("--count=9")));
+        } else {
+            QVERIFY(m_boxes.empty());
+        }
+    }
+    // And the next report as usual.
+    m_pDlg->SetJobPause({});
+    Edit("editLevel")->setText(QStringLiteral("2"));
+    Generate();
+    QCOMPARE(ContactCount(), 4);
+}
+
+void TestContactGenDlg::TooLargeReportIsNotMade()
+{
+    // A small limit stands for the real one: nine contacts of some 90
+    // characters each are more than 500.
+    WriteBase(Descriptions(9));
+    OpenDialog();
+    m_pDlg->Reseed(7);
+    m_pDlg->SetReportLimit(500);
+    Edit("editLevel")->setText(QStringLiteral("3"));
+    Generate();
+    QVERIFY(Find<CReadOnlyEdit>("editOutput")->GetText().isEmpty());
+    QCOMPARE(m_boxes.size(), size_t(1));
+    // It says how large the report would be, and how to have it written to a file.
+    QCOMPARE(m_boxes[0].strText,
+        QString::fromUtf8("Raport miałby 1 MB, więcej niż okno pokazuje (1 MB), i nie powstał.\n\n"
+                          "Zapisz go do pliku poleceniem:\nmerovil-cli generate --seed=7 --count=9 --special=1,10,2 "
+                          "--reliability=1,10,2 --output raport.txt"));
+    QVERIFY(m_boxes[0].icon == MsgBox::Icon::Warning);
+
+    // Within the limit, the same report is made.
+    m_pDlg->SetReportLimit(CContactGenDlg::kReportLimit);
+    Generate();
+    QCOMPARE(ContactCount(), 9);
+}
+
+void TestContactGenDlg::LongUnbrokenDescriptionShowsAndCopies()
+{
+    // A description of a megabyte without a space: laid out as it is, the
+    // box would take minutes; the test only has to end.
+    std::string strLong;
+    for (int i = 0; i < 1024 * 1024; ++i)
+        strLong += static_cast<char>('a' + i % 26);
+    WriteBase("@poziom:1-10 plec:n\r\n" + strLong + "\r\n");
+    OpenDialog();
+    Find<QComboBox>("comboMode")->setCurrentIndex(1);
+    Generate();
+    auto* pBox = Find<CReadOnlyEdit>("editOutput");
+    QVERIFY(pBox->GetText().contains(QString::fromStdString(strLong) + QStringLiteral("\r\n")));
+    QVERIFY(!Render(*pBox).isNull());
+
+    // Copied as the report is, the breaks the box shows left out.
+    QGuiApplication::clipboard()->clear();
+    pBox->selectAll();
+    pBox->copy();
+    QString strExpected = pBox->GetText();
+    strExpected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), strExpected);
 }
 
 int main(int argc, char** argv)

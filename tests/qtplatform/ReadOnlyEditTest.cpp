@@ -1,12 +1,17 @@
 #include "qtplatform/ReadOnlyEdit.h"
+#include "platform/CodePage.h"
 #include "qtplatform/DialogFont.h"
 #include "qtplatform/GdiFont.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -63,6 +68,8 @@ private slots:
     void cleanup();
     void NoInkIsCut_data();
     void NoInkIsCut();
+    void MadeOnAnotherThreadShowsTheSame();
+    void LongUnbrokenLinesShowAndCopyAsGiven();
 };
 
 void TestReadOnlyEdit::cleanup()
@@ -138,6 +145,101 @@ void TestReadOnlyEdit::NoInkIsCut()
         nSearchFrom = nFound + 1;
         nPreviousBottom = nBottom + nFound;
     }
+}
+
+void TestReadOnlyEdit::MadeOnAnotherThreadShowsTheSame()
+{
+    // A text made ready away from the box's thread, from Windows-1250 bytes,
+    // shows as the same text given to it, after a change of font too.
+    QStringList lines;
+    for (std::size_t i = 0; i < 40; ++i)
+        lines << QString::fromUtf8(kLines[i % std::size(kLines)]) + QString::number(i);
+    const QString strText = lines.join(QStringLiteral("\r\n"));
+    QByteArray cp1250 = strText.toUtf8();
+    std::size_t nReplaced = 0;
+    cp1250.resize(static_cast<qsizetype>(CodePage::WriteUtf8AsCp1250(
+        std::string_view(cp1250.constData(), static_cast<std::size_t>(cp1250.size())), cp1250.data(), &nReplaced)));
+    QCOMPARE(nReplaced, std::size_t { 0 });
+
+    CReadOnlyEdit given;
+    CReadOnlyEdit made;
+    for (CReadOnlyEdit* pEdit : { &given, &made })
+        pEdit->resize(300, 200);
+    CReadOnlyText text(made);
+    std::unique_ptr<QThread> pThread(QThread::create([&text, &cp1250] {
+        text.Reserve(cp1250.size());
+        text.AppendCp1250(std::string_view(cp1250.constData(), static_cast<std::size_t>(cp1250.size())));
+        text.Finish();
+    }));
+    pThread->start();
+    QVERIFY(pThread->wait(60000));
+    QCOMPARE(text.Text().size(), cp1250.size());
+    made.SetText(std::move(text));
+    given.SetText(made.GetText());
+    QCOMPARE(made.GetText(), given.GetText());
+    QCOMPARE(made.document()->thread(), made.thread());
+    QCOMPARE(Shot(made), Shot(given));
+    QFont font = made.font();
+    font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 5 : 19);
+    for (CReadOnlyEdit* pEdit : { &given, &made })
+        pEdit->setFont(font);
+    QCOMPARE(Shot(made), Shot(given));
+}
+
+void TestReadOnlyEdit::LongUnbrokenLinesShowAndCopyAsGiven()
+{
+    // A megabyte without a space between two short lines, and lines that
+    // end in each of the three ways. Laid out as it is, it would take Qt
+    // minutes; the test only has to end.
+    QString strLong;
+    for (int i = 0; i < 1024 * 1024; ++i)
+        strLong += QChar(u'a' + i % 26);
+    const QString strText = QStringLiteral("Pierwszy\u00A0wiersz\r\n") + strLong + QStringLiteral("\rśrodek\n")
+        + strLong.left(300) + QStringLiteral(" koniec\r\n");
+    CReadOnlyEdit edit;
+    edit.resize(441, 302);
+    edit.show();
+    edit.SetText(strText);
+    QCOMPARE(edit.GetText(), strText);
+
+    // The long line fills the box's lines, not one line beyond its edge.
+    const QImage shot = Shot(edit);
+    int nRight = 0;
+    const QRgb background = shot.pixel(0, 0);
+    for (int y = shot.height() / 2; y < shot.height() * 3 / 4; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != background)
+                nRight = std::max(nRight, x);
+    QVERIFY2(nRight > shot.width() * 3 / 4, qPrintable(QString::number(nRight)));
+
+    // Copied whole, as Qt copies plain text: each line end one LF, a
+    // no-break space a space, nothing added.
+    QString strExpected = strText;
+    strExpected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\u00A0', u' ');
+    QGuiApplication::clipboard()->clear();
+    edit.selectAll();
+    edit.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), strExpected);
+
+    // Every place of the document shown is the place of its character in the text.
+    const QTextDocument& document = *edit.document();
+    QVERIFY(document.characterCount() > strText.size());
+    for (int nPosition = 0; nPosition < document.characterCount() - 1; nPosition += 997) {
+        const QChar cShown = document.characterAt(nPosition);
+        if (cShown == QChar(0x200B) || cShown == QChar::ParagraphSeparator || cShown == QChar::LineSeparator)
+            continue;
+        QCOMPARE(strText[edit.TextOffsetOf(nPosition)], cShown);
+    }
+    QCOMPARE(edit.TextOffsetOf(document.characterCount() - 1), strText.size());
+
+    // A part of the line, across places added to break it.
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(100);
+    cursor.setPosition(9000, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    edit.copy();
+    const int nFrom = edit.TextOffsetOf(100);
+    QCOMPARE(QGuiApplication::clipboard()->text(), strText.mid(nFrom, edit.TextOffsetOf(9000) - nFrom));
 }
 
 int main(int argc, char** argv)
