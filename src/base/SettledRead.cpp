@@ -56,11 +56,17 @@ bool CDataFile::ReadSettled(
         if (before && fs::file_time_type::clock::now() - before->time < 1s)
             std::this_thread::sleep_for(20ms);
         const std::optional<Stamp> after = StampOf(strPath);
-        if (before && after && *before == *after && (!bRead || bytes.size() == before->nSize || before->nSize == 0))
-            return bRead;
-        // Changed, or missing (an editor may delete a file to write it anew):
-        // read again after a pause, a little longer each time.
-        if (nTry == kTries) {
+        if (before && after && *before == *after && (!bRead || bytes.size() == before->nSize || before->nSize == 0)) {
+            // An empty file written a moment ago is most likely an editor's
+            // save between its truncation and its write, which a busy machine
+            // can keep apart for longer than the pause above: look again until
+            // it has waited as long as a changing file would.
+            const bool bJustEmptied = bRead && bytes.empty() && fs::file_time_type::clock::now() - after->time < 1s;
+            if (!bJustEmptied || nTry == kTries)
+                return bRead;
+        } else if (nTry == kTries) {
+            // Changed, or missing (an editor may delete a file to write it
+            // anew) each time it was read.
             if (bRead) {
                 buffer.Free();
                 bytes = {};
@@ -68,6 +74,7 @@ bool CDataFile::ReadSettled(
             }
             return false;
         }
+        // Read again after a pause, a little longer each time.
         std::this_thread::sleep_for((1 << (nTry - 1)) * 10ms);
     }
 }
