@@ -160,7 +160,7 @@ GeneratedContact CContactDraw::Named(const Drawn& contact) const
     named.cSex = contact.cSex;
     named.svFirstName = m_Base.GetFirstName(contact.cSex, contact.nFirstName);
     named.svSurname = m_Base.GetSurname(contact.nSurname);
-    const ContactDescription& description = m_Base.GetDescription(contact.nDescription);
+    const ContactDescription description = m_Base.GetDescription(contact.nDescription);
     named.svText = contact.bFemaleText && description.pszFemaleText != nullptr
         ? std::string_view(description.pszFemaleText, static_cast<std::size_t>(description.nFemaleTextLength))
         : std::string_view(description.pszText, static_cast<std::size_t>(description.nTextLength));
