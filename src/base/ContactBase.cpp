@@ -243,15 +243,13 @@ void CContactBase::ReadDescriptions(std::string_view bytes)
             // HeaderTags decides which levels a range fits: none when reversed.
             const HeaderTags::LevelRange levels = tags.EffectiveLevels();
             DrawFields& fields = pFields[Slot(nStored)];
-            fields.nLevelFrom = static_cast<std::int8_t>(std::clamp(levels.nFrom, 0, 11));
-            fields.nLevelTo = static_cast<std::int8_t>(std::clamp(levels.nTo, 0, 11));
-            // Bounds both above 10 or both below 1 stay apart, so that the
-            // range stays reversed.
+            fields.nLevelFrom = static_cast<std::uint8_t>(std::clamp(levels.nFrom, 0, 11));
+            fields.nLevelTo = static_cast<std::uint8_t>(std::clamp(levels.nTo, 0, 11));
+            // Bounds both above 10 or both below 1 would meet: such a range
+            // is taken by no span, as 12 to 11 is.
             if (levels.nFrom > levels.nTo && fields.nLevelFrom == fields.nLevelTo) {
-                if (fields.nLevelFrom == 11)
-                    fields.nLevelFrom = 12;
-                else
-                    fields.nLevelTo = -1;
+                fields.nLevelFrom = 12;
+                fields.nLevelTo = 11;
             }
             fields.nChance = static_cast<std::uint8_t>(std::clamp(tags.nChance, 0, 100));
             fields.cSex = tags.cSex;

@@ -99,10 +99,12 @@ public:
     struct DrawFields
     {
         // 1..10 for a range in order. A reversed range, which fits no level,
-        // keeps its bounds brought into -1..12, still reversed, where each
-        // compares with a level of 1..10 as the bound written does.
-        std::int8_t nLevelFrom;
-        std::int8_t nLevelTo;
+        // stays reversed: its bounds brought into 0..11, or 12 and 11 when
+        // both lie on one side of 1..10, so that every rule that compares a
+        // range with levels 1..10 (which spans may draw it) reads them as it
+        // reads the bounds written.
+        std::uint8_t nLevelFrom;
+        std::uint8_t nLevelTo;
         std::uint8_t nChance; // 0..100, which acts as the chance read does
         char cSex;
     };
