@@ -90,7 +90,9 @@ public:
         return description;
     }
 
-    // Where description i's text begins, for fetching it ahead.
+    // For fetching description i ahead: first where its texts' place is
+    // kept, then where its text begins.
+    const void* GetTextPlace(int i) const { return &m_pTextAt[Slot(i)]; }
     const char* GetTextStart(int i) const { return m_pDescriptionText + (m_pTextAt[Slot(i)] & ~s_nFemaleBit); }
 
     // What a draw tests of each description, four bytes apart from the texts,

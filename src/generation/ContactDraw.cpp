@@ -189,6 +189,8 @@ void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector
     // The descriptions come at random: each is fetched a few contacts ahead.
     constexpr std::size_t nAhead = 8;
     for (std::size_t nPlace = 0; nPlace < inOrder.size(); ++nPlace) {
+        if (nPlace + 2 * nAhead < inOrder.size())
+            Prefetch(m_Base.GetTextPlace(inOrder[nPlace + 2 * nAhead]->nDescription));
         if (nPlace + nAhead < inOrder.size())
             Prefetch(m_Base.GetTextStart(inOrder[nPlace + nAhead]->nDescription));
         contacts.push_back(Named(*inOrder[nPlace]));
