@@ -18,8 +18,9 @@
 //
 // A record costs the tables eight bytes (a name four), and nothing is
 // allocated per record, so that a load needs at most three times the files'
-// bytes beyond the program's own memory, for files of the shortest records
-// ("@", "x", "@", "x", ... or one letter a line) as for real ones.
+// bytes (and what blocks are rounded up to) beyond the program's own memory,
+// for files of the shortest records ("@", "x", "@", "x", ... or one letter a
+// line) as for real ones.
 //
 // The buffers, which hold every name and text, are shared with the contacts
 // drawn from them (GetTexts), so a report outlives a reload or FreeBase.
