@@ -142,17 +142,27 @@ bool PlainBase::SameAs(const CContactBase& base) const
             || (plain.bFemaleText && plain.strFemaleText != ours.pszFemaleText))
             return false;
     }
-    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
-        const std::vector<int> ours(
-            base.GetLevelIndex(nLevel), base.GetLevelIndex(nLevel) + base.GetLevelCount(nLevel));
-        if (ours != levelIndex[nLevel])
+    // With the ranges equal, so are the descriptions of each level.
+    for (int nLevel = 1; nLevel <= 10; ++nLevel)
+        if (base.GetLevelCount(nLevel) != static_cast<int>(levelIndex[nLevel].size()))
             return false;
-    }
     return true;
 }
 
 namespace
 {
+// The descriptions that fit a level, ascending.
+std::vector<int> LevelIndex(const CContactBase& base, int nLevel)
+{
+    std::vector<int> index;
+    for (int j = 0; j < base.GetDescriptionCount(); ++j) {
+        const CContactBase::DrawFields& fields = base.GetDrawFields(j);
+        if (fields.nLevelFrom <= nLevel && nLevel <= fields.nLevelTo)
+            index.push_back(j);
+    }
+    return index;
+}
+
 struct PlainContact
 {
     int nSurnameIndex = 0;
@@ -332,9 +342,7 @@ void Generate(const CContactBase& base, const LevelCurve& special, const LevelCu
 
     std::vector<Pool> pools;
     for (int nLevel = 0; nLevel <= 10; ++nLevel)
-        pools.emplace_back(nLevel >= nSpanFrom && nLevel <= nSpanTo
-                ? std::vector<int>(base.GetLevelIndex(nLevel), base.GetLevelIndex(nLevel) + base.GetLevelCount(nLevel))
-                : std::vector<int>());
+        pools.emplace_back(nLevel >= nSpanFrom && nLevel <= nSpanTo ? LevelIndex(base, nLevel) : std::vector<int>());
 
     std::vector<PlainContact> contacts;
     contacts.reserve(static_cast<std::size_t>(nPlanned));

@@ -23,6 +23,16 @@ void CountOne(int& nCount)
         ++nCount;
 }
 
+// A table of nEntries items, uninitialised; its pages take memory as it is
+// filled. Throws bad_alloc when the system cannot give it.
+template <class Item> Item* AllocateTable(CPageMemory& memory, std::size_t nEntries)
+{
+    static_assert(std::is_trivially_destructible_v<Item>, "FreeBase only releases the memory");
+    if (!memory.Allocate(nEntries * sizeof(Item)))
+        throw std::bad_alloc();
+    return reinterpret_cast<Item*>(memory.Data());
+}
+
 // Keeps lines of a file's buffer where they are, in file order: each kept line
 // is moved down to just behind the one kept before it and NUL-terminated. A
 // line never moves up, and its NUL lands at the latest on its own line end or
@@ -53,6 +63,16 @@ public:
         }
         return std::string_view(pKept, line.size());
     }
+
+    // Where a line kept by Keep lies in the buffer.
+    std::uint32_t Offset(std::string_view kept) const
+    {
+        // A file holds at most INT_MAX bytes.
+        return static_cast<std::uint32_t>(kept.data() - m_Buffer.Data());
+    }
+
+    // Bytes of kept lines, NULs included: where the next one will lie.
+    std::uint32_t End() const { return static_cast<std::uint32_t>(m_nKept); }
 
     // Gives back everything behind the kept lines.
     void Finish() { m_Buffer.Discard(m_nKept, m_Buffer.Size()); }
@@ -126,7 +146,7 @@ bool CContactBase::Load(FillFile fill, const void* pSource, const std::string& s
             (this->*read)(CDataFile::ToCp1250(buffer, bytes, CDataFile::DetectEncoding(bytes)));
         }
         m_bLoaded = true;
-        BuildLevelIndex(); // the index of Opis.frd, the current file
+        CountLevels();
     } catch (const std::bad_alloc&) {
         // Tables too large for the memory: the file is refused like one that
         // cannot be read.
@@ -142,13 +162,15 @@ void CContactBase::ReadSurnames(std::string_view bytes)
     const CDataFile::Content content(bytes);
     int nCount = 0;
     CDataFile::ForEachContentLine(content, [&](std::string_view, int) { CountOne(nCount); });
-    m_pSurnames = std::make_unique<std::string_view[]>(Slot(nCount));
+    std::uint32_t* const pAt = AllocateTable<std::uint32_t>(m_SurnameAt, Slot(nCount) + 1);
     CLineKeeper keeper(m_pTexts->surnames);
     CDataFile::ForEachContentLine(content, [&](std::string_view line, int) {
         if (m_nSurnames < nCount)
-            m_pSurnames[Slot(m_nSurnames++)] = keeper.Keep(line);
+            pAt[Slot(m_nSurnames++)] = keeper.Offset(keeper.Keep(line));
     });
+    pAt[Slot(m_nSurnames)] = keeper.End();
     keeper.Finish();
+    m_pSurnameAt = pAt;
 }
 
 void CContactBase::ReadFirstNames(std::string_view bytes)
@@ -166,19 +188,21 @@ void CContactBase::ReadFirstNames(std::string_view bytes)
                 CountOne(nFemale);
         },
         ignore);
-    m_pMaleNames = std::make_unique<std::string_view[]>(Slot(nMale));
-    m_pFemaleNames = std::make_unique<std::string_view[]>(Slot(nFemale));
+    std::uint32_t* const pMaleAt = AllocateTable<std::uint32_t>(m_MaleNameAt, Slot(nMale));
+    std::uint32_t* const pFemaleAt = AllocateTable<std::uint32_t>(m_FemaleNameAt, Slot(nFemale));
     CLineKeeper keeper(m_pTexts->firstNames);
     CFirstNameReader::Read(
         content,
         [&](NameSection section, std::string_view name, int) {
             if (section == NameSection::Male && m_nMaleNames < nMale)
-                m_pMaleNames[Slot(m_nMaleNames++)] = keeper.Keep(name);
+                pMaleAt[Slot(m_nMaleNames++)] = keeper.Offset(keeper.Keep(name));
             else if (section == NameSection::Female && m_nFemaleNames < nFemale)
-                m_pFemaleNames[Slot(m_nFemaleNames++)] = keeper.Keep(name);
+                pFemaleAt[Slot(m_nFemaleNames++)] = keeper.Offset(keeper.Keep(name));
         },
         ignore);
     keeper.Finish();
+    m_pMaleNameAt = pMaleAt;
+    m_pFemaleNameAt = pFemaleAt;
 }
 
 void CContactBase::ReadDescriptions(std::string_view bytes)
@@ -192,105 +216,94 @@ void CContactBase::ReadDescriptions(std::string_view bytes)
     CDescriptionReader::Read(content, counter);
 
     // Stores up to the counted number of records, each with its female text.
+    // Each record is made as it is stored, so the tables' pages fill while
+    // the buffer behind the kept texts is given back.
     struct CStorer : CDescriptionReader::Events
     {
-        CContactBase& base;
         int nCount;
+        int nStored = 0;
+        std::uint32_t* pTextAt;
+        DrawFields* pFields;
         CLineKeeper keeper;
         bool bLastStored = false;
 
-        CStorer(CContactBase& b, int n)
-            : base(b)
-            , nCount(n)
-            , keeper(b.m_pTexts->descriptions)
+        CStorer(CContactBase& base, int n)
+            : nCount(n)
+            , pTextAt(AllocateTable<std::uint32_t>(base.m_DescriptionAt, Slot(n) + 1))
+            , pFields(AllocateTable<DrawFields>(base.m_DescriptionFields, Slot(n)))
+            , keeper(base.m_pTexts->descriptions)
         { }
 
         void OnRecord(std::string_view header, int, std::string_view text, int)
         {
-            bLastStored = base.m_nDescriptions < nCount;
+            bLastStored = nStored < nCount;
             if (!bLastStored)
                 return;
             const HeaderTags tags = HeaderTags::Read(header);
-            ContactDescription& description
-                = *new (&base.m_pDescriptions[Slot(base.m_nDescriptions++)]) ContactDescription;
             // HeaderTags decides which levels a range fits: none when reversed.
             const HeaderTags::LevelRange levels = tags.EffectiveLevels();
-            description.nLevelFrom = levels.nFrom;
-            description.nLevelTo = levels.nTo;
-            description.cSex = tags.cSex;
-            description.nChance = tags.nChance;
-            // A line is shorter than its file, which holds at most INT_MAX bytes.
-            const std::string_view kept = keeper.Keep(text);
-            description.pszText = kept.data();
-            description.nTextLength = static_cast<int>(kept.size());
+            DrawFields& fields = pFields[Slot(nStored)];
+            fields.nLevelFrom = static_cast<std::uint8_t>(std::clamp(levels.nFrom, 0, 11));
+            fields.nLevelTo = static_cast<std::uint8_t>(std::clamp(levels.nTo, 0, 11));
+            // Bounds both above 10 or both below 1 would meet: such a range
+            // is taken by no span, as 12 to 11 is.
+            if (levels.nFrom > levels.nTo && fields.nLevelFrom == fields.nLevelTo) {
+                fields.nLevelFrom = 12;
+                fields.nLevelTo = 11;
+            }
+            fields.nChance = static_cast<std::uint8_t>(std::clamp(tags.nChance, 0, 100));
+            fields.cSex = tags.cSex;
+            pTextAt[Slot(nStored++)] = keeper.Offset(keeper.Keep(text));
         }
         void OnFemaleText(std::string_view text, int)
         {
             if (!bLastStored)
                 return;
-            ContactDescription& description = base.m_pDescriptions[Slot(base.m_nDescriptions - 1)];
-            const std::string_view kept = keeper.Keep(text);
-            description.pszFemaleText = kept.data();
-            description.nFemaleTextLength = static_cast<int>(kept.size());
+            keeper.Keep(text);
+            pTextAt[Slot(nStored - 1)] |= s_nFemaleBit;
         }
     } storer(*this, counter.nCount);
-    // Each record is made as it is stored, so the table's pages fill while
-    // the buffer behind the kept texts is given back.
-    static_assert(std::is_trivially_destructible_v<ContactDescription>, "FreeBase only releases the memory");
-    if (!m_DescriptionTable.Allocate(Slot(counter.nCount) * sizeof(ContactDescription)))
-        throw std::bad_alloc();
-    m_pDescriptions = reinterpret_cast<ContactDescription*>(m_DescriptionTable.Data());
     CDescriptionReader::Read(content, storer);
+    storer.pTextAt[Slot(storer.nStored)] = storer.keeper.End();
     storer.keeper.Finish();
+    m_nDescriptions = storer.nStored;
+    m_pTextAt = storer.pTextAt;
+    m_pDrawFields = storer.pFields;
+    m_pDescriptionText = m_pTexts->descriptions.Data();
 }
 
-void CContactBase::BuildLevelIndex()
+void CContactBase::CountLevels()
 {
+    for (int& nCount : m_nLevelCount)
+        nCount = 0;
     m_nMaleDescriptions = 0;
     m_nFemaleDescriptions = 0;
-    if (!m_bLoaded)
-        return;
-
-    for (int nLevel = 1; nLevel <= 10; ++nLevel)
-        m_nLevelCount[nLevel] = 0;
-    for (int j = 0; j < m_nDescriptions; ++j)
-        for (int nLevel = m_pDescriptions[Slot(j)].nLevelFrom; nLevel <= m_pDescriptions[Slot(j)].nLevelTo; ++nLevel)
-            ++m_nLevelCount[nLevel];
-
-    int nFilled[11] = {};
-    for (int nLevel = 1; nLevel <= 10; ++nLevel) {
-        m_pLevelIndex[nLevel].reset();
-        if (m_nLevelCount[nLevel] > 0)
-            m_pLevelIndex[nLevel].reset(new int[Slot(m_nLevelCount[nLevel])]); // uninitialised
-    }
-    m_pDrawFields.reset(new DrawFields[Slot(m_nDescriptions)]); // uninitialised
     for (int j = 0; j < m_nDescriptions; ++j) {
-        const ContactDescription& description = m_pDescriptions[Slot(j)];
-        const bool bFits = description.nLevelFrom <= description.nLevelTo;
-        m_pDrawFields[Slot(j)] = { static_cast<std::uint8_t>(bFits ? description.nLevelFrom : 1),
-            static_cast<std::uint8_t>(bFits ? description.nLevelTo : 0),
-            static_cast<std::uint8_t>(std::clamp(description.nChance, 0, 100)), description.cSex };
-        for (int nLevel = description.nLevelFrom; nLevel <= description.nLevelTo; ++nLevel)
-            m_pLevelIndex[nLevel][Slot(nFilled[nLevel]++)] = j;
-        if (description.cSex != 'k')
+        const DrawFields& fields = m_pDrawFields[Slot(j)];
+        for (int nLevel = fields.nLevelFrom; nLevel <= fields.nLevelTo; ++nLevel)
+            ++m_nLevelCount[nLevel];
+        if (fields.cSex != 'k')
             ++m_nMaleDescriptions;
-        if (description.cSex != 'm')
+        if (fields.cSex != 'm')
             ++m_nFemaleDescriptions;
     }
 }
 
 void CContactBase::FreeBase()
 {
-    for (auto& pLevel : m_pLevelIndex)
-        pLevel.reset();
-    m_pDescriptions = nullptr;
-    m_DescriptionTable.Free();
-    m_pDrawFields.reset();
-    m_pMaleNames.reset();
-    m_pFemaleNames.reset();
-    m_pSurnames.reset();
+    m_SurnameAt.Free();
+    m_MaleNameAt.Free();
+    m_FemaleNameAt.Free();
+    m_DescriptionAt.Free();
+    m_DescriptionFields.Free();
+    m_pSurnameAt = m_pMaleNameAt = m_pFemaleNameAt = m_pTextAt = nullptr;
+    m_pDrawFields = nullptr;
+    m_pDescriptionText = nullptr;
     m_pTexts.reset(); // freed here unless drawn contacts still hold them
     m_nSurnames = m_nMaleNames = m_nFemaleNames = m_nDescriptions = 0;
+    m_nMaleDescriptions = m_nFemaleDescriptions = 0;
+    for (int& nCount : m_nLevelCount)
+        nCount = 0;
     m_bLoaded = false;
 }
 
@@ -311,13 +324,18 @@ bool CContactBase::GetStats(ContactBaseStats& stats) const
 
 std::string_view CContactBase::GetSurname(int i) const
 {
-    return i >= 0 && i < m_nSurnames ? m_pSurnames[Slot(i)] : std::string_view();
+    if (i < 0 || i >= m_nSurnames)
+        return {};
+    // The next surname starts behind this one's NUL.
+    const char* pBuffer = m_pTexts->surnames.Data();
+    return std::string_view(pBuffer + m_pSurnameAt[Slot(i)], m_pSurnameAt[Slot(i) + 1] - m_pSurnameAt[Slot(i)] - 1);
 }
 
 std::string_view CContactBase::GetFirstName(char cSex, int i) const
 {
     // Any sex but 'm' takes a female name, a description's unknown code included.
-    if (cSex == 'm')
-        return i >= 0 && i < m_nMaleNames ? m_pMaleNames[Slot(i)] : std::string_view();
-    return i >= 0 && i < m_nFemaleNames ? m_pFemaleNames[Slot(i)] : std::string_view();
+    const bool bMale = cSex == 'm';
+    if (i < 0 || i >= (bMale ? m_nMaleNames : m_nFemaleNames))
+        return {};
+    return std::string_view(m_pTexts->firstNames.Data() + (bMale ? m_pMaleNameAt : m_pFemaleNameAt)[Slot(i)]);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// One record of Opis.frd. Texts are NUL-terminated Windows-1250 bytes in the
-// contact base's copy of the file, which owns them.
+// One record of Opis.frd, as the contact base hands it out. Texts are
+// NUL-terminated Windows-1250 bytes in the base's copy of the file, which owns
+// them.
 struct ContactDescription
 {
     int nLevelFrom = 1; // lowest special-ability level it fits

@@ -7,12 +7,11 @@
 #include "cli/CurveCommand.h"
 #include "cli/DataCommand.h"
 #include "cli/GenerateCommand.h"
+#include "cli/OptionParser.h"
 #include "cli/StatsCommand.h"
 #include "cli/TerminalOutput.h"
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
-
-#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <climits>
@@ -66,68 +65,71 @@ std::string TitleOrThrow(const std::string& strTitle)
 class CDataOption final
 {
 public:
-    explicit CDataOption(CLI::App& app)
-        : m_pBefore(Add(app, m_strBefore))
-    { }
+    explicit CDataOption(COptions& program)
+        : m_Program(program)
+    {
+        Add(program, m_strBefore);
+    }
 
     // For each command that reads a contact base.
-    void AddTo(CLI::App& command) { m_after.push_back(Add(command, m_strAfter)); }
+    void AddTo(COptions& command)
+    {
+        Add(command, m_strAfter);
+        m_After.push_back(&command);
+    }
 
     std::string Folder() const
     {
-        if (std::any_of(m_after.begin(), m_after.end(), [](const CLI::Option* p) { return p->count() > 0; }))
+        if (std::any_of(m_After.begin(), m_After.end(), [](const COptions* p) { return p->Count("--data") > 0; }))
             return m_strAfter;
-        if (m_pBefore->count() > 0)
+        if (m_Program.Count("--data") > 0)
             return m_strBefore;
         return {}; // the search finds the contact base
     }
 
 private:
-    static CLI::Option* Add(CLI::App& app, std::string& strValue)
+    static void Add(COptions& options, std::string& strValue)
     {
-        return app.add_option("--data", strValue, "Contact base folder (default: found as 'merovil-cli data' shows)")
-            ->type_name("DIR");
+        options.AddOption(
+            "--data", strValue, "Contact base folder (default: found as 'merovil-cli data' shows)", "DIR");
     }
 
     std::string m_strBefore;
     std::string m_strAfter;
-    CLI::Option* m_pBefore;
-    std::vector<CLI::Option*> m_after;
+    COptions& m_Program;
+    std::vector<COptions*> m_After;
 };
 
 // --sex, --levels and --match, for generate and stats.
 class CConstraintOptions final
 {
 public:
-    void AddTo(CLI::App& command)
+    void AddTo(COptions& command)
     {
         m_pCommand = &command;
-        command.add_option("--sex", m_strSex, "Only contacts of this sex: m or k")->type_name("m|k");
-        command.add_option("--levels", m_strLevels, "Special ability only in this range of levels, e.g. 7-10")
-            ->type_name("A-B");
-        command
-            .add_option("--match", m_strMatch,
-                "Only descriptions whose text holds TEXT, letter case ignored (Polish letters too)")
-            ->type_name("TEXT");
+        command.AddOption("--sex", m_strSex, "Only contacts of this sex: m or k", "m|k");
+        command.AddOption("--levels", m_strLevels, "Special ability only in this range of levels, e.g. 7-10", "A-B");
+        command.AddOption("--match", m_strMatch,
+            "Only descriptions whose text holds TEXT, letter case ignored (Polish letters too)", "TEXT");
     }
 
     DrawConstraints Constraints() const
     {
         DrawConstraints constraints;
-        if (m_pCommand->count("--sex") > 0) {
+        if (m_pCommand->Count("--sex") > 0) {
             const auto cSex = CliArguments::ParseSex(m_strSex);
             if (!cSex)
                 throw CBadArgument("--sex: '" + m_strSex + "' is neither m nor k");
             constraints.cSex = *cSex;
         }
-        if (m_pCommand->count("--levels") > 0) {
+        if (m_pCommand->Count("--levels") > 0) {
             const auto levels = CliArguments::ParseLevels(m_strLevels);
             if (!levels)
                 throw CBadArgument("--levels: '" + m_strLevels + "' is not a range of levels A-B from 1 to 10");
             constraints.nLevelFrom = levels->first;
             constraints.nLevelTo = levels->second;
         }
-        if (m_pCommand->count("--match") > 0) {
+        if (m_pCommand->Count("--match") > 0) {
             // The contact base's texts are Windows-1250; an argument that is
             // no UTF-8 is taken as Windows-1250 already.
             std::string strMatch = m_strMatch;
@@ -144,7 +146,7 @@ public:
     }
 
 private:
-    CLI::App* m_pCommand = nullptr;
+    const COptions* m_pCommand = nullptr;
     std::string m_strSex;
     std::string m_strLevels;
     std::string m_strMatch;
@@ -154,47 +156,36 @@ private:
 class CGenerateOptions final
 {
 public:
-    void AddTo(CLI::App& command)
+    void AddTo(COptions& command)
     {
         m_pCommand = &command;
-        command.add_option("--count", m_strCount, "Number of contacts (default: 1)")->type_name("N");
-        command.add_option("--seed", m_strSeed, "Random seed 0..4294967295 (default: the clock)")->type_name("N");
-        command.add_flag("--no-chances", m_bNoChances, "Ignore the descriptions' chances");
-        command.add_option("--special", m_strSpecial, "Special-ability curve (default: 1,10,2)")
-            ->type_name("START,END,NONLINEARITY");
-        command.add_option("--reliability", m_strReliability, "Reliability curve (default: 1,10,2)")
-            ->type_name("START,END,NONLINEARITY");
-        command
-            .add_option("--encoding", m_strEncoding,
-                "utf-8 (default; also utf8) or cp1250 (also windows-1250), in any letter case")
-            ->type_name("ENCODING");
-        command
-            .add_option("--format", m_strFormat,
-                "Output format (default: text, the report): text, markdown, json, csv, foundry (a Foundry VTT "
-                "journal entry), html (cards to print) or obsidian (a folder of notes), in any letter case")
-            ->type_name("FORMAT")
-            ->check(
-                CLI::IsMember({ "text", "markdown", "json", "csv", "foundry", "html", "obsidian" }, CLI::ignore_case));
-        command
-            .add_option("--output", m_strOutput,
-                "Write to FILE instead of the standard output (-: the standard output); for obsidian the folder "
-                "to write the notes into")
-            ->type_name("FILE");
-        command
-            .add_option("--title", m_strTitle,
-                "Title of the journal entry, the page or the index note (foundry, html, obsidian; default: Kontakty)")
-            ->type_name("TEXT");
-        command.add_flag("--player", m_bPlayer, "Leave out what players must not see, the reliability (html, foundry)");
-        command.add_flag("--force", m_bForce, "Replace notes that exist (obsidian)");
+        command.AddOption("--count", m_strCount, "Number of contacts (default: 1)", "N");
+        command.AddOption("--seed", m_strSeed, "Random seed 0..4294967295 (default: the clock)", "N");
+        command.AddFlag("--no-chances", m_bNoChances, "Ignore the descriptions' chances");
+        command.AddOption(
+            "--special", m_strSpecial, "Special-ability curve (default: 1,10,2)", "START,END,NONLINEARITY");
+        command.AddOption(
+            "--reliability", m_strReliability, "Reliability curve (default: 1,10,2)", "START,END,NONLINEARITY");
+        command.AddOption("--encoding", m_strEncoding,
+            "utf-8 (default; also utf8) or cp1250 (also windows-1250), in any letter case", "ENCODING");
+        command.AddChoice("--format", m_strFormat,
+            "Output format (default: text, the report): text, markdown, json, csv, foundry (a Foundry VTT "
+            "journal entry), html (cards to print) or obsidian (a folder of notes), in any letter case",
+            "FORMAT", { "text", "markdown", "json", "csv", "foundry", "html", "obsidian" });
+        command.AddOption("--output", m_strOutput,
+            "Write to FILE instead of the standard output (-: the standard output); for obsidian the folder "
+            "to write the notes into",
+            "FILE");
+        command.AddOption("--title", m_strTitle,
+            "Title of the journal entry, the page or the index note (foundry, html, obsidian; default: Kontakty)",
+            "TEXT");
+        command.AddFlag("--player", m_bPlayer, "Leave out what players must not see, the reliability (html, foundry)");
+        command.AddFlag("--force", m_bForce, "Replace notes that exist (obsidian)");
         m_Constraints.AddTo(command);
-        command
-            .add_option("--reroll", m_strReroll,
-                "Draw the contacts with these numbers again, e.g. 3,7; the others stay as they are")
-            ->type_name("N,...");
-        command
-            .add_option("--campaign", m_strCampaign,
-                "Never draw what this campaign file's reports drew; the report is added to it")
-            ->type_name("FILE");
+        command.AddOption("--reroll", m_strReroll,
+            "Draw the contacts with these numbers again, e.g. 3,7; the others stay as they are", "N,...");
+        command.AddOption("--campaign", m_strCampaign,
+            "Never draw what this campaign file's reports drew; the report is added to it", "FILE");
     }
 
     CGenerateCommand Command(const std::string& strData) const
@@ -211,7 +202,7 @@ public:
         }
         if (command.m_nCount < 0)
             throw CBadArgument("--count: '" + m_strCount + "' is negative (give 0 or more)");
-        if (m_pCommand->count("--seed") > 0) {
+        if (m_pCommand->Count("--seed") > 0) {
             command.m_nSeed = CliArguments::ParseSeed(m_strSeed);
             if (!command.m_nSeed)
                 throw CBadArgument("--seed: '" + m_strSeed + "' is not a whole number from 0 to 4294967295");
@@ -236,12 +227,12 @@ public:
         if (command.m_bCp1250 && format != Format::Text)
             throw CBadArgument(
                 "--encoding: only the text format can be written in cp1250; " + strFormat + " is always UTF-8");
-        if (m_pCommand->count("--output") > 0 && m_strOutput.empty())
+        if (m_pCommand->Count("--output") > 0 && m_strOutput.empty())
             throw CBadArgument("--output: the file name is empty");
         if (format == Format::Obsidian && (m_strOutput.empty() || m_strOutput == "-"))
             throw CBadArgument("--output: the obsidian format needs the folder to write the notes into");
         command.m_strOutput = m_strOutput == "-" ? "" : m_strOutput;
-        if (m_pCommand->count("--title") > 0) {
+        if (m_pCommand->Count("--title") > 0) {
             if (format != Format::Foundry && format != Format::Html && format != Format::Obsidian)
                 throw CBadArgument("--title: only the foundry, html and obsidian formats have a title");
             command.m_strTitle = TitleOrThrow(m_strTitle);
@@ -253,20 +244,20 @@ public:
             throw CBadArgument("--force: only the obsidian format keeps files that exist; the others replace them");
         command.m_bForce = m_bForce;
         command.m_Constraints = m_Constraints.Constraints();
-        if (m_pCommand->count("--reroll") > 0) {
+        if (m_pCommand->Count("--reroll") > 0) {
             const auto numbers = CliArguments::ParseNumbers(m_strReroll);
             if (!numbers)
                 throw CBadArgument("--reroll: '" + m_strReroll + "' is not a list of contact numbers such as 3,7");
             command.m_Reroll = *numbers;
         }
-        if (m_pCommand->count("--campaign") > 0 && m_strCampaign.empty())
+        if (m_pCommand->Count("--campaign") > 0 && m_strCampaign.empty())
             throw CBadArgument("--campaign: the file name is empty");
         command.m_strCampaign = m_strCampaign;
         return command;
     }
 
 private:
-    CLI::App* m_pCommand = nullptr;
+    const COptions* m_pCommand = nullptr;
     std::string m_strCount = "1";
     std::string m_strSeed;
     bool m_bNoChances = false;
@@ -287,22 +278,17 @@ private:
 class CBaseOptions final
 {
 public:
-    void AddTo(CLI::App& command)
+    void AddTo(COptions& command)
     {
         m_pCommand = &command;
-        command
-            .add_option("--format", m_strFormat,
-                "Output format (default: foundry, a Foundry VTT roll table), in any letter case")
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({ "foundry" }, CLI::ignore_case));
-        command.add_flag("--no-chances", m_bNoChances, "Weigh the descriptions without their chances");
-        command.add_option("--special", m_strSpecial, "The special-ability curve the weights follow (default: 1,10,2)")
-            ->type_name("START,END,NONLINEARITY");
-        command.add_option("--title", m_strTitle, "Name of the roll table (default: Kontakty)")->type_name("TEXT");
-        command
-            .add_option(
-                "--output", m_strOutput, "Write to FILE instead of the standard output (-: the standard output)")
-            ->type_name("FILE");
+        command.AddChoice("--format", m_strFormat,
+            "Output format (default: foundry, a Foundry VTT roll table), in any letter case", "FORMAT", { "foundry" });
+        command.AddFlag("--no-chances", m_bNoChances, "Weigh the descriptions without their chances");
+        command.AddOption("--special", m_strSpecial, "The special-ability curve the weights follow (default: 1,10,2)",
+            "START,END,NONLINEARITY");
+        command.AddOption("--title", m_strTitle, "Name of the roll table (default: Kontakty)", "TEXT");
+        command.AddOption(
+            "--output", m_strOutput, "Write to FILE instead of the standard output (-: the standard output)", "FILE");
     }
 
     CBaseCommand Command(const std::string& strData) const
@@ -311,16 +297,16 @@ public:
         command.m_strData = strData;
         command.m_bUseChances = !m_bNoChances;
         command.m_Special = CurveOrThrow("--special", m_strSpecial);
-        if (m_pCommand->count("--title") > 0)
+        if (m_pCommand->Count("--title") > 0)
             command.m_strTitle = TitleOrThrow(m_strTitle);
-        if (m_pCommand->count("--output") > 0 && m_strOutput.empty())
+        if (m_pCommand->Count("--output") > 0 && m_strOutput.empty())
             throw CBadArgument("--output: the file name is empty");
         command.m_strOutput = m_strOutput == "-" ? "" : m_strOutput;
         return command;
     }
 
 private:
-    CLI::App* m_pCommand = nullptr;
+    const COptions* m_pCommand = nullptr;
     std::string m_strFormat = "foundry";
     bool m_bNoChances = false;
     std::string m_strSpecial = "1,10,2";
@@ -328,18 +314,10 @@ private:
     std::string m_strOutput;
 };
 
-CLI::App* AddCommand(CLI::App& app, const char* pszName, const char* pszDescription)
-{
-    CLI::App* pCommand = app.add_subcommand(pszName, pszDescription);
-    pCommand->footer(kExitStatus);
-    return pCommand;
-}
-
-// CLI11 would only say that a subcommand is required: the first word that is
+// CLI11 would only say that a command is required: the first word that is
 // no option must name a command.
-void CheckCommandName(const CLI::App& app, int argc, const char* const* argv)
+void CheckCommandName(const COptionParser& parser, int argc, const char* const* argv)
 {
-    const std::vector<const CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--data") {
@@ -348,93 +326,93 @@ void CheckCommandName(const CLI::App& app, int argc, const char* const* argv)
         }
         if (arg.starts_with("-"))
             continue;
-        if (std::any_of(commands.begin(), commands.end(),
-                [&](const CLI::App* pCommand) { return pCommand->check_name(argv[i]); }))
+        if (parser.IsCommandName(argv[i]))
             return;
+        const std::vector<std::string> names = parser.CommandNames();
         std::string strNames;
-        for (std::size_t n = 0; n < commands.size(); ++n)
-            strNames += (n == 0 ? "" : n + 1 == commands.size() ? " or " : ", ") + commands[n]->get_name();
+        for (std::size_t n = 0; n < names.size(); ++n)
+            strNames += (n == 0 ? "" : n + 1 == names.size() ? " or " : ", ") + names[n];
         throw CBadArgument("'" + std::string(arg) + "' is not a command: use " + strNames);
     }
 }
 
 int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
-    CLI::App app { "Merovil: random contacts for Ferrodome game masters", "merovil-cli" };
-    app.require_subcommand(1);
-    // The program's options (--data, --version) may follow the command too.
-    app.fallthrough();
-    app.footer(kExitStatus);
-    // An option given twice takes its last value, as in most Unix tools.
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.set_version_flag("--version", "merovil-cli " MEROVIL_VERSION, "Print the version and exit");
-    CDataOption data(app);
+    COptionParser parser("Merovil: random contacts for Ferrodome game masters", "merovil-cli",
+        "merovil-cli " MEROVIL_VERSION, kExitStatus);
+    CDataOption data(parser.Program());
 
-    CLI::App* pStats = AddCommand(app, "stats", "Print the statistics of a contact base");
-    data.AddTo(*pStats);
+    COptions& stats = parser.AddCommand("stats", "Print the statistics of a contact base");
+    data.AddTo(stats);
     CConstraintOptions statsConstraints;
-    statsConstraints.AddTo(*pStats);
+    statsConstraints.AddTo(stats);
 
-    CGenerateOptions generate;
-    CLI::App* pGenerate = AddCommand(app, "generate", "Generate a report of random contacts");
-    data.AddTo(*pGenerate);
-    generate.AddTo(*pGenerate);
+    CGenerateOptions generateOptions;
+    COptions& generate = parser.AddCommand("generate", "Generate a report of random contacts");
+    data.AddTo(generate);
+    generateOptions.AddTo(generate);
 
     CBaseOptions baseOptions;
-    CLI::App* pBase
-        = AddCommand(app, "base", "Write the whole contact base for another program (a Foundry VTT roll table)");
-    data.AddTo(*pBase);
-    baseOptions.AddTo(*pBase);
+    COptions& base
+        = parser.AddCommand("base", "Write the whole contact base for another program (a Foundry VTT roll table)");
+    data.AddTo(base);
+    baseOptions.AddTo(base);
 
-    CLI::App* pCheck = AddCommand(app, "check", "Report what in the data files the loader would not take as written");
-    data.AddTo(*pCheck);
+    COptions& check = parser.AddCommand("check", "Report what in the data files the loader would not take as written");
+    data.AddTo(check);
 
     bool bCopy = false;
-    CLI::App* pData = AddCommand(app, "data", "Show which contact base is used and why");
-    data.AddTo(*pData);
-    pData->add_flag("--copy", bCopy, "Copy the installed contact base into $XDG_DATA_HOME/merovil for editing");
+    COptions& dataCommand = parser.AddCommand("data", "Show which contact base is used and why");
+    data.AddTo(dataCommand);
+    dataCommand.AddFlag("--copy", bCopy, "Copy the installed contact base into $XDG_DATA_HOME/merovil for editing");
     std::string strConvert;
-    pData
-        ->add_option("--convert", strConvert,
-            "Rewrite the contact base in use in one code page: utf-8 or windows-1250 (a .bak keeps each old file)")
-        ->type_name("ENCODING");
+    dataCommand.AddOption("--convert", strConvert,
+        "Rewrite the contact base in use in one code page: utf-8 or windows-1250 (a .bak keeps each old file)",
+        "ENCODING");
 
     std::string strCampaign;
     bool bForget = false;
-    CLI::App* pCampaign = AddCommand(app, "campaign", "Show what a campaign file's reports have drawn");
-    data.AddTo(*pCampaign);
-    pCampaign->add_option("file", strCampaign, "The campaign file")->type_name("FILE")->required();
-    pCampaign->add_flag("--forget", bForget, "Forget every report: the whole contact base may be drawn again");
+    COptions& campaign = parser.AddCommand("campaign", "Show what a campaign file's reports have drawn");
+    data.AddTo(campaign);
+    campaign.AddArgument("file", strCampaign, "The campaign file", "FILE");
+    campaign.AddFlag("--forget", bForget, "Forget every report: the whole contact base may be drawn again");
 
     std::string strCurve;
-    CLI::App* pCurve = AddCommand(app, "curve", "Show how a curve spreads the ten levels");
-    pCurve->add_option("curve", strCurve, "The curve to show")->type_name("START,END,NONLINEARITY")->required();
+    COptions& curve = parser.AddCommand("curve", "Show how a curve spreads the ten levels");
+    curve.AddArgument("curve", strCurve, "The curve to show", "START,END,NONLINEARITY");
 
     try {
-        CheckCommandName(app, argc, argv);
-        // CLI11 takes argv[0] as the program name.
-        app.parse(argc, argv);
+        CheckCommandName(parser, argc, argv);
+        std::string strText;
+        switch (parser.Parse(argc, argv, strText)) {
+        case COptionParser::Outcome::Parsed: break;
+        case COptionParser::Outcome::Help: out << strText; return 0;
+        case COptionParser::Outcome::Version: out << strText << '\n'; return 0;
+        case COptionParser::Outcome::Wrong:
+            err << "merovil-cli: " << CliArguments::Printable(strText) << '\n';
+            return 2;
+        }
 
-        if (pStats->parsed()) {
+        if (stats.WasGiven()) {
             CStatsCommand command;
             command.m_strData = data.Folder();
             command.m_Constraints = statsConstraints.Constraints();
             return command.Run(out, err);
         }
-        if (pGenerate->parsed())
-            return generate.Command(data.Folder()).Run(out, err);
-        if (pBase->parsed())
+        if (generate.WasGiven())
+            return generateOptions.Command(data.Folder()).Run(out, err);
+        if (base.WasGiven())
             return baseOptions.Command(data.Folder()).Run(out, err);
-        if (pCheck->parsed()) {
+        if (check.WasGiven()) {
             CCheckCommand command;
             command.m_strData = data.Folder();
             return command.Run(out, err);
         }
-        if (pData->parsed()) {
+        if (dataCommand.WasGiven()) {
             CDataCommand command;
             command.m_strData = data.Folder();
             command.m_bCopy = bCopy;
-            if (pData->count("--convert") > 0) {
+            if (dataCommand.Count("--convert") > 0) {
                 command.m_bConvertToCp1250 = CliArguments::ParseCp1250(strConvert);
                 if (!command.m_bConvertToCp1250)
                     throw CBadArgument("--convert: '" + strConvert + "' is neither utf-8 nor windows-1250");
@@ -443,7 +421,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             }
             return command.Run(out, err);
         }
-        if (pCampaign->parsed()) {
+        if (campaign.WasGiven()) {
             CCampaignCommand command;
             command.m_strData = data.Folder();
             command.m_strFile = strCampaign;
@@ -453,18 +431,6 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         CCurveCommand command;
         command.m_Curve = CurveOrThrow("curve", strCurve);
         return command.Run(out);
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return 0;
-    } catch (const CLI::CallForAllHelp&) {
-        out << app.help("", CLI::AppFormatMode::All);
-        return 0;
-    } catch (const CLI::CallForVersion& version) {
-        out << version.what() << '\n';
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        err << "merovil-cli: " << CliArguments::Printable(e.what()) << '\n';
-        return 2;
     } catch (const CBadArgument& e) {
         err << "merovil-cli: " << CliArguments::Printable(e.what()) << '\n';
         return 2;

@@ -91,7 +91,7 @@ void CCampaign::AddReport(const ContactList& list, const CContactBase& base)
     for (const GeneratedContact& contact : list.contacts) {
         if (contact.nDescription < 0 || contact.nDescription >= base.GetDescriptionCount())
             continue;
-        const ContactDescription& description = base.GetDescription(contact.nDescription);
+        const ContactDescription description = base.GetDescription(contact.nDescription);
         std::string strText = CodePage::Cp1250ToUtf8(
             std::string_view(description.pszText, static_cast<std::size_t>(description.nTextLength)));
         // One entry a line, whatever the text holds.

@@ -59,28 +59,19 @@ void CContactDraw::FillFilteredPools(Span span, CDrawPool (&pools)[11], int& nEl
     nDrawable = 0;
     if (span.nFrom > span.nTo)
         return;
-    std::vector<int> index;
-    for (int nLevel = span.nFrom; nLevel <= span.nTo; ++nLevel) {
-        index.clear();
-        const int* pLevel = m_Base.GetLevelIndex(nLevel);
-        for (int i = 0; i < m_Base.GetLevelCount(nLevel); ++i)
-            if (m_pFilter->Allows(pLevel[i]))
-                index.push_back(pLevel[i]);
-        pools[nLevel].Fill(index.data(), static_cast<int>(index.size()));
-    }
+    CDrawSource::FillPools(m_Base, span.nFrom, span.nTo, m_pFilter, pools);
     for (int j = 0; j < m_Base.GetDescriptionCount(); ++j) {
         if (!m_pFilter->Allows(j))
             continue;
-        const ContactDescription& description = m_Base.GetDescription(j);
+        const CContactBase::DrawFields& fields = m_Base.GetDrawFields(j);
         // The same rule as the unfiltered count: a range that starts below
         // the span counts when it reaches it, any other when it starts in it.
-        if (description.nLevelFrom < span.nFrom ? description.nLevelTo >= span.nFrom
-                                                : description.nLevelFrom <= span.nTo)
+        if (fields.nLevelFrom < span.nFrom ? fields.nLevelTo >= span.nFrom : fields.nLevelFrom <= span.nTo)
             ++nEligible;
-        if (m_bUseChances && description.nChance <= 0)
+        if (m_bUseChances && fields.nChance <= 0)
             continue;
-        const int nLow = std::max(description.nLevelFrom, span.nFrom);
-        const int nHigh = std::min(description.nLevelTo, span.nTo);
+        const int nLow = std::max<int>(fields.nLevelFrom, span.nFrom);
+        const int nHigh = std::min<int>(fields.nLevelTo, span.nTo);
         for (int nLevel = nLow; nLevel <= nHigh; ++nLevel)
             if (m_Special.IsReachable(nLevel)) {
                 ++nDrawable;
@@ -169,7 +160,7 @@ GeneratedContact CContactDraw::Named(const Drawn& contact) const
     named.cSex = contact.cSex;
     named.svFirstName = m_Base.GetFirstName(contact.cSex, contact.nFirstName);
     named.svSurname = m_Base.GetSurname(contact.nSurname);
-    const ContactDescription& description = m_Base.GetDescription(contact.nDescription);
+    const ContactDescription description = m_Base.GetDescription(contact.nDescription);
     named.svText = contact.bFemaleText && description.pszFemaleText != nullptr
         ? std::string_view(description.pszFemaleText, static_cast<std::size_t>(description.nFemaleTextLength))
         : std::string_view(description.pszText, static_cast<std::size_t>(description.nTextLength));
@@ -198,8 +189,10 @@ void CContactDraw::PutInReportOrder(const std::vector<Drawn>& drawn, std::vector
     // The descriptions come at random: each is fetched a few contacts ahead.
     constexpr std::size_t nAhead = 8;
     for (std::size_t nPlace = 0; nPlace < inOrder.size(); ++nPlace) {
+        if (nPlace + 2 * nAhead < inOrder.size())
+            Prefetch(m_Base.GetTextPlace(inOrder[nPlace + 2 * nAhead]->nDescription));
         if (nPlace + nAhead < inOrder.size())
-            Prefetch(&m_Base.GetDescription(inOrder[nPlace + nAhead]->nDescription));
+            Prefetch(m_Base.GetTextStart(inOrder[nPlace + nAhead]->nDescription));
         contacts.push_back(Named(*inOrder[nPlace]));
         contacts.back().nNumber = static_cast<int>(nPlace) + 1;
     }

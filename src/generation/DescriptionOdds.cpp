@@ -19,14 +19,16 @@ std::vector<double> CDescriptionOdds::FirstDraw(const CContactBase& base, const 
 
     // A level with an empty pool is drawn again, so only the levels with
     // descriptions share the draw.
+    double dEach[11] = {};
     for (int nLevel = 1; nLevel <= 10; ++nLevel) {
         const int nPool = base.GetLevelCount(nLevel);
-        if (nHits[nLevel] == 0 || nPool == 0)
-            continue;
-        const double dEach = static_cast<double>(nHits[nLevel]) / nPool;
-        const int* pIndex = base.GetLevelIndex(nLevel);
-        for (int i = 0; i < nPool; ++i)
-            odds[static_cast<std::size_t>(pIndex[i])] += dEach;
+        if (nHits[nLevel] != 0 && nPool != 0)
+            dEach[nLevel] = static_cast<double>(nHits[nLevel]) / nPool;
+    }
+    for (std::size_t i = 0; i < odds.size(); ++i) {
+        const CContactBase::DrawFields& fields = base.GetDrawFields(static_cast<int>(i));
+        for (int nLevel = fields.nLevelFrom; nLevel <= fields.nLevelTo; ++nLevel)
+            odds[i] += dEach[nLevel];
     }
     // A description that is turned down is drawn again too: the chances
     // weigh the descriptions against each other.

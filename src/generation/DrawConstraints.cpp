@@ -39,7 +39,7 @@ int DrawConstraints::CountAdmitted(const CContactBase& base) const
 {
     int nAdmitted = 0;
     for (int j = 0; j < base.GetDescriptionCount(); ++j) {
-        const ContactDescription& description = base.GetDescription(j);
+        const ContactDescription description = base.GetDescription(j);
         if (description.nLevelFrom <= description.nLevelTo && description.nLevelFrom <= nLevelTo
             && description.nLevelTo >= nLevelFrom && Admits(description))
             ++nAdmitted;

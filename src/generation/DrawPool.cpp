@@ -61,25 +61,21 @@ int NthSetBit(std::uint64_t nBits, int n)
 
 void CDrawPool::Fill(const int* pIndex, int nCount)
 {
-    m_nPresentBits.clear();
-    m_nPresentTree.assign(1, 0);
-    m_nRemaining = 0;
-    m_nTopStep = 0;
-    if (pIndex == nullptr || nCount <= 0)
+    if (pIndex == nullptr || nCount <= 0) {
+        Start(0, -1);
+        Finish();
         return;
-
-    m_nFirst = pIndex[0];
-    const std::size_t nBits = static_cast<std::size_t>(std::max(pIndex[nCount - 1] - m_nFirst, 0)) + 1;
-    const std::size_t nWords = (nBits + 63) / 64;
-    m_nPresentBits.assign(nWords, 0);
+    }
+    const int nLast = std::max(pIndex[nCount - 1], pIndex[0]);
+    Start(pIndex[0], nLast);
     // Ascending numbers fill one word after the other, each gathered in a
     // register first; a number outside the first and last is ignored.
     std::size_t nWord = 0;
     std::uint64_t nWordBits = 0;
     for (int i = 0; i < nCount; ++i) {
-        const std::size_t nBit = static_cast<std::size_t>(static_cast<long long>(pIndex[i]) - m_nFirst);
-        if (nBit >= nBits)
+        if (pIndex[i] < m_nFirst || pIndex[i] > nLast)
             continue;
+        const std::size_t nBit = static_cast<std::size_t>(pIndex[i] - m_nFirst);
         if (nBit / 64 != nWord) {
             m_nPresentBits[nWord] |= nWordBits;
             nWord = nBit / 64;
@@ -88,6 +84,24 @@ void CDrawPool::Fill(const int* pIndex, int nCount)
         nWordBits |= std::uint64_t { 1 } << (nBit % 64);
     }
     m_nPresentBits[nWord] |= nWordBits;
+    Finish();
+}
+
+void CDrawPool::Start(int nFirst, int nLast)
+{
+    m_nFirst = nFirst;
+    m_nRemaining = 0;
+    m_nTopStep = 0;
+    m_nPresentTree.assign(1, 0);
+    const std::size_t nBits = nLast >= nFirst ? static_cast<std::size_t>(nLast - nFirst) + 1 : 0;
+    m_nPresentBits.assign((nBits + 63) / 64, 0);
+}
+
+void CDrawPool::Finish()
+{
+    const std::size_t nWords = m_nPresentBits.size();
+    if (nWords == 0)
+        return;
     // Each node adds itself to its parent: a Fenwick tree built in one pass.
     // The tree runs on to a power of two with nodes that no count reaches,
     // so that At descends without testing bounds.

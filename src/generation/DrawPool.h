@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,17 @@ public:
     // Starts from the whole index pIndex[0..nCount), ascending and without
     // repeats; the pool keeps no pointer to it.
     void Fill(const int* pIndex, int nCount);
+
+    // The same in three steps, for a caller that finds a level's descriptions
+    // as it goes: Start with the first and last (nFirst <= nLast), Add each,
+    // the first and last included, in any order, then Finish.
+    void Start(int nFirst, int nLast);
+    void Add(int nDescription)
+    {
+        const std::size_t nBit = static_cast<std::size_t>(nDescription - m_nFirst);
+        m_nPresentBits[nBit / 64] |= std::uint64_t { 1 } << (nBit % 64);
+    }
+    void Finish();
 
     int Size() const { return m_nRemaining; }
 

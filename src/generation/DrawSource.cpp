@@ -1,6 +1,7 @@
 #include "generation/DrawSource.h"
 
 #include "base/ContactBase.h"
+#include "generation/DrawConstraints.h"
 #include "generation/LevelTable.h"
 
 #include <algorithm>
@@ -8,17 +9,50 @@
 void CDrawSource::Build(const CContactBase& base)
 {
     Clear();
-    for (int nLevel = 1; nLevel <= 10; ++nLevel)
-        m_FullPools[nLevel].Fill(base.GetLevelIndex(nLevel), base.GetLevelCount(nLevel));
+    FillPools(base, 1, 10, nullptr, m_FullPools);
     for (int j = 0; j < base.GetDescriptionCount(); ++j) {
-        const ContactDescription& description = base.GetDescription(j);
-        const int nFrom = Bucket(description.nLevelFrom);
-        const int nTo = Bucket(description.nLevelTo);
+        const CContactBase::DrawFields& fields = base.GetDrawFields(j);
+        const int nFrom = Bucket(fields.nLevelFrom);
+        const int nTo = Bucket(fields.nLevelTo);
         ++m_nByRange[nFrom][nTo];
-        if (description.nChance > 0)
+        if (fields.nChance > 0)
             ++m_nChancedByRange[nFrom][nTo];
     }
     m_bBuilt = true;
+}
+
+void CDrawSource::FillPools(
+    const CContactBase& base, int nFrom, int nTo, const CDrawFilter* pFilter, CDrawPool (&pools)[11])
+{
+    // Two passes over the four-byte fields: each level's first and last
+    // description give its pool's size, then each description is added.
+    const int nCount = base.GetDescriptionCount();
+    int nFirst[11] = {};
+    int nLast[11];
+    std::fill_n(nLast, 11, -1);
+    for (int j = 0; j < nCount; ++j) {
+        if (pFilter != nullptr && !pFilter->Allows(j))
+            continue;
+        const CContactBase::DrawFields& fields = base.GetDrawFields(j);
+        const int nHigh = std::min<int>(fields.nLevelTo, nTo);
+        for (int nLevel = std::max<int>(fields.nLevelFrom, nFrom); nLevel <= nHigh; ++nLevel) {
+            if (nLast[nLevel] < 0)
+                nFirst[nLevel] = j;
+            nLast[nLevel] = j;
+        }
+    }
+    for (int nLevel = std::max(nFrom, 1); nLevel <= std::min(nTo, 10); ++nLevel)
+        pools[nLevel].Start(nFirst[nLevel], nLast[nLevel]);
+    for (int j = 0; j < nCount; ++j) {
+        if (pFilter != nullptr && !pFilter->Allows(j))
+            continue;
+        const CContactBase::DrawFields& fields = base.GetDrawFields(j);
+        const int nHigh = std::min<int>(fields.nLevelTo, nTo);
+        for (int nLevel = std::max<int>(fields.nLevelFrom, nFrom); nLevel <= nHigh; ++nLevel)
+            pools[nLevel].Add(j);
+    }
+    for (int nLevel = std::max(nFrom, 1); nLevel <= std::min(nTo, 10); ++nLevel)
+        pools[nLevel].Finish();
 }
 
 void CDrawSource::Clear()

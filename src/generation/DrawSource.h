@@ -3,6 +3,7 @@
 #include "generation/DrawPool.h"
 
 class CContactBase;
+class CDrawFilter;
 class CLevelTable;
 
 // What every generation from a base starts from, made once per base: each
@@ -12,7 +13,7 @@ class CLevelTable;
 class CDrawSource final
 {
 public:
-    // Made from base's level index and descriptions.
+    // Made from base's descriptions.
     void Build(const CContactBase& base);
     // Forgets the base: IsBuilt is false until the next Build.
     void Clear();
@@ -30,6 +31,12 @@ public:
     // The descriptions some draw can give: a range that meets a level of the
     // span which the curve reaches and, with chances on, a chance above 0.
     int CountDrawable(int nSpanFrom, int nSpanTo, const CLevelTable& special, bool bUseChances) const;
+
+    // Fills the pools of the levels nFrom..nTo with the descriptions that fit
+    // each and that pFilter (may be null: every description) allows; the
+    // other pools are left as they are.
+    static void FillPools(
+        const CContactBase& base, int nFrom, int nTo, const CDrawFilter* pFilter, CDrawPool (&pools)[11]);
 
 private:
     // A level bound brought into 0..11: every comparison with a level of

@@ -125,7 +125,7 @@ void CFoundryExport::WriteRollTable(const CContactBase& base, const Table& table
             return;
         if (weights[i] == 0)
             continue;
-        const ContactDescription& description = base.GetDescription(static_cast<int>(i));
+        const ContactDescription description = base.GetDescription(static_cast<int>(i));
         out.Append(bFirst ? "\n    {\"_id\": " : ",\n    {\"_id\": ");
         bFirst = false;
         AppendId(out, "wynik", static_cast<long long>(i) + 1);

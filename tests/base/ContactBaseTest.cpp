@@ -98,23 +98,26 @@ TEST(ContactBase, RecordStates)
         "@ poziom:0-12\nC\n" // clamped each bound on its own: 1..10
         "@ poziom:7-3\nD\n" // fits no level
         "@ plec:m\nE\n"
+        "@ poziom:15-12\nF\n@ poziom:-3--5\nG\n" // reversed beyond the levels: fit none either
         "@ poziom:4-4\n"); // header at the end: dropped
     CContactBase base;
     ASSERT_TRUE(base.LoadBase(dir.Directory()));
-    EXPECT_EQ(Texts(base), (std::vector<std::string> { "A | A female", "B", "C", "D", "E" }));
+    EXPECT_EQ(Texts(base), (std::vector<std::string> { "A | A female", "B", "C", "D", "E", "F", "G" }));
     EXPECT_EQ(base.GetDescription(0).nLevelFrom, 2);
     EXPECT_EQ(base.GetDescription(2).nLevelFrom, 1);
     EXPECT_EQ(base.GetDescription(2).nLevelTo, 10);
     EXPECT_EQ(base.GetDescription(3).nLevelFrom, 7);
     EXPECT_EQ(base.GetDescription(3).nLevelTo, 3);
+    for (const int j : { 5, 6 })
+        EXPECT_GT(base.GetDescription(j).nLevelFrom, base.GetDescription(j).nLevelTo) << j;
 
     ContactBaseStats stats;
     ASSERT_TRUE(base.GetStats(stats));
-    // A (2), B (5), C (all), E (all); D nowhere.
+    // A (2), B (5), C (all), E (all); D, F and G nowhere.
     EXPECT_EQ(LevelCounts(stats), (std::vector<int> { 2, 3, 2, 2, 3, 2, 2, 2, 2, 2 }));
-    EXPECT_EQ(stats.nDescriptions, 5);
-    EXPECT_EQ(stats.nMaleDescriptions, 5);
-    EXPECT_EQ(stats.nFemaleDescriptions, 4);
+    EXPECT_EQ(stats.nDescriptions, 7);
+    EXPECT_EQ(stats.nMaleDescriptions, 7);
+    EXPECT_EQ(stats.nFemaleDescriptions, 6);
 }
 
 TEST(ContactBase, CommentsOnlyLoadAsEmptyTables)

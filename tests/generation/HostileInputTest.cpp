@@ -247,7 +247,7 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
     };
     const Case cases[] = {
         { "a 1 GiB sparse file: its buffer", "Opis.frd" },
-        { "8 MiB of one-letter lines: the table of 4 million names", "Nazw.frd" },
+        { "12 MiB of one-letter lines: the table of 6 million names", "Nazw.frd" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -259,15 +259,15 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
         else
             dir.Write("Nazw.frd", [] {
                 std::string lines;
-                for (int i = 0; i < 4 << 20; ++i)
+                for (int i = 0; i < 6 << 20; ++i)
                     lines += "a\n";
                 return lines;
             }());
         EXPECT_EXIT(
             {
-                // Room for the small tables and the 8 MiB file beyond the
+                // Room for the small tables and the 12 MiB file beyond the
                 // address space in use (/proc/self/statm, in pages), not for
-                // 1 GiB or 64 MiB of names.
+                // 1 GiB or 24 MiB of names.
                 long nPages = 0;
                 std::ifstream("/proc/self/statm") >> nPages;
                 struct rlimit limit
@@ -280,6 +280,72 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
                     && generator.GetLoadFailure().strPath == dir.Directory() + c.pszFile
                     && generator.GetLoadFailure().strReason.starts_with("Cannot allocate memory");
                 std::exit(bFailed ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+#endif
+}
+
+// Files of the shortest records each can hold: a load keeps within three
+// times their bytes (and a little for rounding) beyond the address space in
+// use, however many records that makes. The cap is on the address space, so
+// it holds whether or not the pages were touched.
+TEST(HostileInputDeathTest, TheShortestRecordsLoadWithinThreeTimesTheirBytes)
+{
+#ifdef MEROVIL_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory cannot live under a cap on the address space";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "Windows has no cap on a process's address space (setrlimit)";
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "the cap needs a child process, which WebAssembly cannot start";
+#else
+    const auto repeat = [](std::string_view unit, std::size_t nBytes) {
+        std::string text;
+        text.reserve(nBytes);
+        while (text.size() + unit.size() <= nBytes)
+            text += unit;
+        return text;
+    };
+    constexpr std::size_t nSize = 16u << 20;
+    struct Case
+    {
+        const char* pszName;
+        std::string surnames;
+        std::string firstNames;
+        std::string descriptions;
+        int nDescriptions;
+        int nMaleNames;
+        int nSurnames;
+    };
+    const Case cases[] = {
+        { "a header and a one-letter text", "N\n", "{meskie}\nJ\n", repeat("@\nx\n", nSize), 4 << 20, 1, 1 },
+        { "with a one-letter female text", "N\n", "{meskie}\nJ\n", repeat("@\nx\ny\n", nSize), (16 << 20) / 6, 1, 1 },
+        { "one-letter surnames", repeat("a\n", nSize), "{meskie}\nJ\n", "@\nx\n", 1, 1, 8 << 20 },
+        { "one-letter first names, the sections alternating", "N\n", repeat("{meskie}\na\n{zenskie}\nb\n", nSize),
+            "@\nx\n", 1, (16 << 20) / 23, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDataDir dir;
+        dir.WriteBase(c.surnames, c.firstNames, c.descriptions);
+        const std::size_t nFiles = c.surnames.size() + c.firstNames.size() + c.descriptions.size();
+        EXPECT_EXIT(
+            {
+                long nPages = 0;
+                std::ifstream("/proc/self/statm") >> nPages;
+                struct rlimit limit
+                { };
+                ::getrlimit(RLIMIT_AS, &limit);
+                // Each large block may be rounded up to whole 2 MiB pages and
+                // placed on one: 4 MiB for each of the five.
+                limit.rlim_cur = static_cast<rlim_t>(nPages * ::sysconf(_SC_PAGESIZE)) + 3 * nFiles + (20u << 20);
+                ::setrlimit(RLIMIT_AS, &limit);
+                CContactBase base;
+                ContactBaseStats stats;
+                const bool bLoaded = base.LoadBase(dir.Directory()) && base.GetStats(stats)
+                    && stats.nDescriptions == c.nDescriptions && stats.nMaleNames == c.nMaleNames
+                    && stats.nSurnames == c.nSurnames;
+                std::exit(bLoaded ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
     }
