@@ -13,12 +13,15 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -195,6 +198,14 @@ void CReportActions::OnSave()
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(Filters());
         dialog.setDefaultSuffix(QString::fromLatin1(kSuffixes[0]));
+        // The folder of the last save, at first the user's documents, as
+        // the window's own folder is seldom where reports are kept.
+        if (m_strSaveFolder.isEmpty()) {
+            m_strSaveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (!QFileInfo(m_strSaveFolder).isDir())
+                m_strSaveFolder = QDir::homePath();
+        }
+        dialog.setDirectory(m_strSaveFolder);
         // The name typed gets the chosen format's extension.
         connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& strFilter) {
             dialog.setDefaultSuffix(QString::fromLatin1(kSuffixes[Filters().indexOf(strFilter)]));
@@ -202,6 +213,7 @@ void CReportActions::OnSave()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         strPath = dialog.selectedFiles().constFirst();
+        m_strSaveFolder = QFileInfo(strPath).absolutePath();
         format = static_cast<Format>(std::max<qsizetype>(0, Filters().indexOf(dialog.selectedNameFilter())));
     }
     if (strPath.isEmpty())

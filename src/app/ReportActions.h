@@ -87,6 +87,7 @@ private:
     QAction* m_pCopyMarkdown;
     QAction* m_pSave;
     QAction* m_pPrint;
+    QString m_strSaveFolder; // where the save dialog opens
     int m_nMenuContact = -1; // the contact the menu was opened on
     ChooseFile m_chooseFile;
     Confirm m_confirm;
