@@ -520,7 +520,12 @@ void CContactGenDlg::OnReload()
     if (!LoadContactBase())
         return;
     // Once per reload: what the loader took other than it is written.
-    const QString strFindings = ReloadFindings::Message(CDataChecker::Check(kDataDirectory));
+    QString strFindings;
+    try {
+        strFindings = ReloadFindings::Message(CDataChecker::Check(kDataDirectory));
+    } catch (const std::bad_alloc&) {
+        // The base is loaded; only the notes on it are missing.
+    }
     if (!strFindings.isEmpty())
         MsgBox::Show(this, strFindings, QString::fromUtf8("Uwagi do danych"), MsgBox::Icon::Warning);
 }
