@@ -228,17 +228,22 @@ TEST(HostileInput, FilesThatCannotBeReadFailTheLoad)
 #endif
 #endif
 
+// Why a test of a capped address space cannot run here, if it cannot.
+#if defined(MEROVIL_SANITIZED)
+#define MEROVIL_NO_ADDRESS_CAP "the sanitizers' own memory cannot live under a cap on the address space"
+#elif defined(_WIN32)
+#define MEROVIL_NO_ADDRESS_CAP "Windows has no cap on a process's address space (setrlimit)"
+#elif !GTEST_HAS_DEATH_TEST
+#define MEROVIL_NO_ADDRESS_CAP "the cap needs a child process, which WebAssembly cannot start"
+#endif
+
 // Loads of files that fit under the size limit but not in the memory that is
 // left, in a child process whose address space is capped: the load fails with
 // the file named, and the process goes on.
 TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
 {
-#ifdef MEROVIL_SANITIZED
-    GTEST_SKIP() << "the sanitizers' own memory cannot live under a cap on the address space";
-#elif defined(_WIN32)
-    GTEST_SKIP() << "Windows has no cap on a process's address space (setrlimit)";
-#elif !GTEST_HAS_DEATH_TEST
-    GTEST_SKIP() << "the cap needs a child process, which WebAssembly cannot start";
+#ifdef MEROVIL_NO_ADDRESS_CAP
+    GTEST_SKIP() << MEROVIL_NO_ADDRESS_CAP;
 #else
     struct Case
     {
@@ -292,12 +297,8 @@ TEST(HostileInputDeathTest, LoadsThatDoNotFitInMemoryFailTheLoad)
 // it holds whether or not the pages were touched.
 TEST(HostileInputDeathTest, TheShortestRecordsLoadWithinThreeTimesTheirBytes)
 {
-#ifdef MEROVIL_SANITIZED
-    GTEST_SKIP() << "the sanitizers' own memory cannot live under a cap on the address space";
-#elif defined(_WIN32)
-    GTEST_SKIP() << "Windows has no cap on a process's address space (setrlimit)";
-#elif !GTEST_HAS_DEATH_TEST
-    GTEST_SKIP() << "the cap needs a child process, which WebAssembly cannot start";
+#ifdef MEROVIL_NO_ADDRESS_CAP
+    GTEST_SKIP() << MEROVIL_NO_ADDRESS_CAP;
 #else
     const auto repeat = [](std::string_view unit, std::size_t nBytes) {
         std::string text;
