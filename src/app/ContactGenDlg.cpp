@@ -485,7 +485,12 @@ CReportJob::Result CContactGenDlg::RunReportJob(int nCount)
         loop.exec();
     m_pCommands->SetBusy(false);
     m_pJob = nullptr;
+    // The focus goes back from the progress to the window, as from any of
+    // its dialogs that closes; not every platform gives it back by itself.
+    const bool bProgressActive = progress.isVisible() && progress.isActiveWindow();
     progress.hide();
+    if (bProgressActive)
+        activateWindow();
     return job.TakeResult();
 }
 

@@ -337,7 +337,7 @@ void TestContactGenDlg::UnreadableFieldKeepsPreviousValue()
     QCOMPARE(m_boxes[0].strText, QStringLiteral("Please enter a number."));
     QCOMPARE(m_boxes[0].strCaption, QCoreApplication::applicationName());
     QVERIFY(m_boxes[0].icon == MsgBox::Icon::Warning);
-    QVERIFY(Edit("editSpecialEnd")->hasFocus());
+    QTRY_VERIFY(Edit("editSpecialEnd")->hasFocus());
     // The report is made with the previous values, and the fields show them.
     QCOMPARE(ContactCount(), 1);
     QCOMPARE(Edit("editSpecialEnd")->text(), QStringLiteral("10"));
