@@ -109,6 +109,20 @@ TEST(OutputFile, RefusalsAsTheCommandPromptGivesThem)
     fs::permissions(dir.Path() / "read-only.txt", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(CountEntries(dir.Path()), 3);
 
+    // A file another program holds open, sharing no deletion, cannot be
+    // replaced: it keeps its old text, and the temporary file goes.
+    dir.Write("busy.txt", "old");
+    const HANDLE hBusy = ::CreateFileW((dir.Path() / "busy.txt").wstring().c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hBusy, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(file.Open(strFolder + "/busy.txt")) << file.GetReason();
+    ASSERT_TRUE(file.Write("new"));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.GetError(), EACCES);
+    ::CloseHandle(hBusy);
+    EXPECT_EQ(ReadAll(dir.Path() / "busy.txt"), "old");
+    EXPECT_EQ(CountEntries(dir.Path()), 4);
+
     // NUL, the null device, is written to directly.
     ASSERT_TRUE(file.Open("NUL")) << file.GetReason();
     ASSERT_TRUE(file.Write("gone"));
