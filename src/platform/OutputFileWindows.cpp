@@ -53,6 +53,7 @@ int ErrnoOf(DWORD nError)
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED: // open elsewhere, or not ours to delete
     case ERROR_WRITE_PROTECT: return EACCES;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS: return EEXIST;
@@ -102,6 +103,45 @@ bool IsDevice(const std::wstring& strPath)
     const DWORD nType = ::GetFileType(hFile);
     ::CloseHandle(hFile);
     return nType != FILE_TYPE_DISK;
+}
+
+// The number of names a file has; 0 where it cannot be told.
+DWORD CountLinks(const std::wstring& strPath)
+{
+    const HANDLE hFile = ::CreateFileW(strPath.c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const DWORD nLinks = ::GetFileInformationByHandle(hFile, &info) ? info.nNumberOfLinks : 0;
+    ::CloseHandle(hFile);
+    return nLinks;
+}
+
+// Puts the temporary file in the target's place. ReplaceFileW keeps what
+// the old file had that a move would drop: its ACL, attributes (hidden,
+// system), creation time and alternate data streams. A move serves where
+// it says it cannot be used: no file there (a new one, or one deleted
+// meanwhile), a file system without it (some network shares), or the old
+// file already removed and the new one not renamed in.
+DWORD MoveIntoPlace(const std::wstring& strTemporary, const std::wstring& strTarget, bool bKeepExisting)
+{
+    if (!bKeepExisting && ::GetFileAttributesW(strTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (::ReplaceFileW(strTarget.c_str(), strTemporary.c_str(), nullptr, 0, nullptr, nullptr))
+            return ERROR_SUCCESS;
+        switch (const DWORD nError = ::GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_CALL_NOT_IMPLEMENTED:
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT: break;
+        default: return nError;
+        }
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is.
+    const DWORD nFlags = MOVEFILE_WRITE_THROUGH | (bKeepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
+    return ::MoveFileExW(strTemporary.c_str(), strTarget.c_str(), nFlags) ? ERROR_SUCCESS : ::GetLastError();
 }
 
 bool WriteAll(int nFd, std::string_view bytes)
@@ -163,6 +203,12 @@ bool COutputFile::Open(const std::string& strPath, Existing existing)
     // A read-only file is refused, as ">" refuses it.
     if (bExists && ::_waccess(strWide.c_str(), 2) != 0)
         return Fail(errno);
+    // A replacement would give only this name the new output.
+    if (bExists && CountLinks(strWide) > 1) {
+        if (PutInPlace())
+            return true;
+        return Fail(errno);
+    }
     if (CreateTemporary(nullptr))
         return true;
     const int nError = errno;
@@ -253,11 +299,8 @@ bool COutputFile::Commit()
         DWORD nMoveError = ERROR_SUCCESS;
         {
             const CLock lock;
-            // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is.
-            const DWORD nFlags = MOVEFILE_WRITE_THROUGH | (m_bKeepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
-            if (!::MoveFileExW(m_strWideTemporary.c_str(), Wide(m_strTarget).c_str(), nFlags))
-                nMoveError = ::GetLastError();
-            else if (g_pArmedPath.load() == m_strWideTemporary.c_str()) {
+            nMoveError = MoveIntoPlace(m_strWideTemporary, Wide(m_strTarget), m_bKeepExisting);
+            if (nMoveError == ERROR_SUCCESS && g_pArmedPath.load() == m_strWideTemporary.c_str()) {
                 g_pArmedPath.store(nullptr);
                 ::SetConsoleCtrlHandler(&DeleteTemporaryOnEnd, FALSE);
             }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <windows.h>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,23 @@ int CountEntries(const fs::path& folder)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
         ++nEntries;
     return nEntries;
+}
+DWORD CountLinks(const fs::path& path)
+{
+    const HANDLE hFile = ::CreateFileW(path.wstring().c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool bKnown = hFile != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(hFile, &info);
+    if (hFile != INVALID_HANDLE_VALUE)
+        ::CloseHandle(hFile);
+    return bKnown ? info.nNumberOfLinks : 0;
+}
+
+// Wine runs the tests on Linux; its ntdll says so.
+bool IsWine()
+{
+    const HMODULE hNtdll = ::GetModuleHandleW(L"ntdll.dll");
+    return hNtdll != nullptr && ::GetProcAddress(hNtdll, "wine_get_version") != nullptr;
 }
 } // namespace
 
@@ -91,8 +109,82 @@ TEST(OutputFile, RefusalsAsTheCommandPromptGivesThem)
     fs::permissions(dir.Path() / "read-only.txt", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(CountEntries(dir.Path()), 3);
 
+    // A file another program holds open, sharing no deletion, cannot be
+    // replaced: it keeps its old text, and the temporary file goes.
+    dir.Write("busy.txt", "old");
+    const HANDLE hBusy = ::CreateFileW((dir.Path() / "busy.txt").wstring().c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hBusy, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(file.Open(strFolder + "/busy.txt")) << file.GetReason();
+    ASSERT_TRUE(file.Write("new"));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.GetError(), EACCES);
+    ::CloseHandle(hBusy);
+    EXPECT_EQ(ReadAll(dir.Path() / "busy.txt"), "old");
+    EXPECT_EQ(CountEntries(dir.Path()), 4);
+
     // NUL, the null device, is written to directly.
     ASSERT_TRUE(file.Open("NUL")) << file.GetReason();
     ASSERT_TRUE(file.Write("gone"));
     EXPECT_TRUE(file.Commit());
+}
+
+// A file with two names is written in place, as ">" writes it: a replacement
+// would leave the other name with the old text.
+TEST(OutputFile, AHardLinkedTargetKeepsItsLinks)
+{
+    CTempDataDir dir;
+    dir.Write("first.txt", "old text");
+    const fs::path first = dir.Path() / "first.txt";
+    const fs::path second = dir.Path() / "second.txt";
+    if (!::CreateHardLinkW(second.wstring().c_str(), first.wstring().c_str(), nullptr))
+        GTEST_SKIP() << "no hard links here (error " << ::GetLastError() << ")";
+
+    COutputFile file;
+    ASSERT_TRUE(file.Open(FileSystem::Utf8FromPath(second))) << file.GetReason();
+    ASSERT_TRUE(file.Write("new"));
+    ASSERT_TRUE(file.Commit()) << file.GetReason();
+    EXPECT_EQ(ReadAll(first), "new");
+    EXPECT_EQ(ReadAll(second), "new");
+    EXPECT_EQ(CountLinks(first), 2u);
+    EXPECT_EQ(CountEntries(dir.Path()), 2);
+
+    // An empty output empties both names too.
+    ASSERT_TRUE(file.Open(FileSystem::Utf8FromPath(first)));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadAll(second), "");
+    EXPECT_EQ(CountLinks(second), 2u);
+}
+
+// A replacement keeps the old file's attributes and streams, which a move
+// of the new file over it would drop.
+TEST(OutputFile, AReplacedTargetKeepsItsAttributesAndStreams)
+{
+    CTempDataDir dir;
+    dir.Write("hidden.txt", "old");
+    const fs::path target = dir.Path() / "hidden.txt";
+    const std::wstring strWide = target.wstring();
+    const DWORD nAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(::SetFileAttributesW(strWide.c_str(), nAttributes));
+    if ((::GetFileAttributesW(strWide.c_str()) & nAttributes) != nAttributes)
+        GTEST_SKIP() << "this file system does not keep the hidden and system attributes";
+    // Where the file system has alternate data streams, one goes along
+    // (Wine makes a file of its own of it, another entry in the folder).
+    const fs::path stream = dir.Path() / "hidden.txt:note";
+    const bool bStreams = std::ofstream(stream, std::ios::binary).write("kept", 4).good() && ReadAll(stream) == "kept"
+        && CountEntries(dir.Path()) == 1;
+
+    COutputFile file;
+    ASSERT_TRUE(file.Open(FileSystem::Utf8FromPath(target))) << file.GetReason();
+    ASSERT_TRUE(file.Write("new"));
+    EXPECT_EQ(ReadAll(target), "old");
+    ASSERT_TRUE(file.Commit()) << file.GetReason();
+    EXPECT_EQ(ReadAll(target), "new");
+    if (bStreams) {
+        EXPECT_EQ(ReadAll(stream), "kept");
+        EXPECT_EQ(CountEntries(dir.Path()), 1);
+    }
+    if (IsWine())
+        GTEST_SKIP() << "Wine's ReplaceFileW moves the new file over the old one and keeps none of its attributes";
+    EXPECT_EQ(::GetFileAttributesW(strWide.c_str()) & nAttributes, nAttributes);
 }
