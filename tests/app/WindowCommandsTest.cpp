@@ -595,23 +595,25 @@ void TestWindowCommands::HistoryBoundInBytes()
 
 void TestWindowCommands::HistoryWrittenWholeOnClose()
 {
-    WriteBase(MixedDescriptions());
+    // Large enough that writing it takes a while; the window goes at once.
+    std::string strDescriptions;
+    for (int i = 0; i < 3000; ++i)
+        strDescriptions += "@poziom:1-10 plec:m\r\nOpis " + std::to_string(i) + ": " + std::string(4000, 'x') + "\r\n";
+    WriteBase(strDescriptions);
     OpenDialog();
     Generate(3);
     const QString strFirstFile = Commands().CurrentHistoryFile();
-    // Large enough that writing it takes a while; the window goes at once.
-    Generate(20000);
-    const QByteArray report = Report().toUtf8();
-    QVERIFY(report.size() > 1000000);
+    Generate(3000);
     const QString strFile = Commands().CurrentHistoryFile();
     QVERIFY(strFile != strFirstFile);
     m_pDlg.reset();
-    QFile file(strFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray written;
-    const std::map<QString, QString> header = ReadHeader(file.readAll(), written);
-    QCOMPARE(header.at(QStringLiteral("count")), QStringLiteral("20000"));
-    QVERIFY(written == report);
+    // The window is gone: the command line tells what the file must hold.
+    HistoryEntry entry;
+    QVERIFY(CHistoryStore::Read(strFile, entry));
+    QCOMPARE(entry.nCount, 3000);
+    const QByteArray expected = RunCli(QStringList { QStringLiteral("generate") } + CHistoryStore::Arguments(entry));
+    QVERIFY(expected.size() > 3000 * 4000);
+    QVERIFY(QByteArray::fromStdString(entry.strReport) == expected);
     // Written after the first: the newest is the last report.
     QCOMPARE(CHistoryStore(QFileInfo(strFile).path()).List(), QStringList({ strFile, strFirstFile }));
 }
