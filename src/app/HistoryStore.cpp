@@ -75,11 +75,39 @@ bool ReadNumbers(std::string_view text, std::vector<int>& numbers)
     return true;
 }
 
+// The lines before the report, the empty one too.
+std::string Header(const HistoryEntry& entry)
+{
+    std::string strText(kMagic);
+    strText += '\n';
+    const auto add = [&strText](std::string_view key, const std::string& strValue) {
+        strText.append(key).append("=").append(strValue).append("\n");
+    };
+    add("time", entry.strTime);
+    add("seed", std::to_string(entry.nSeed));
+    add("count", std::to_string(entry.nCount));
+    add("chances", entry.bUseChances ? "1" : "0");
+    add("special", Curve(entry.special));
+    add("reliability", Curve(entry.reliability));
+    add("sex", entry.constraints.cSex == '\0' ? std::string() : std::string(1, entry.constraints.cSex));
+    add("levels", std::to_string(entry.constraints.nLevelFrom) + '-' + std::to_string(entry.constraints.nLevelTo));
+    add("match", CodePage::Cp1250ToUtf8(entry.constraints.strMatch));
+    add("campaign", entry.strCampaign);
+    add("rerolled", Numbers(entry.rerolled));
+    add("renamed", Numbers(entry.renamed));
+    // For the reader: the command that prints the same report.
+    add("command", CHistoryStore::Command(entry).toStdString());
+    strText += '\n';
+    return strText;
+}
+
 bool WriteFile(const QString& strPath, const HistoryEntry& entry)
 {
+    // The header and the report apart: a copy of a large report joined to
+    // its header would double the memory the write takes.
     COutputFile file;
-    return file.Open(QFile::encodeName(strPath).toStdString()) && file.Write(CHistoryStore::Format(entry))
-        && file.Commit();
+    return file.Open(QFile::encodeName(strPath).toStdString()) && file.Write(Header(entry))
+        && file.Write(entry.strReport) && file.Commit();
 }
 } // namespace
 
@@ -102,18 +130,38 @@ CHistoryStore::CHistoryStore(QString strFolder)
 
 QString CHistoryStore::Add(const HistoryEntry& entry) const
 {
+    QString strPath = NewFile(entry);
+    if (strPath.isEmpty() || !WriteFile(strPath, entry))
+        return {};
+    Prune();
+    return strPath;
+}
+
+QString CHistoryStore::NewFile(const HistoryEntry& entry) const
+{
     if (m_strFolder.isEmpty() || !QDir().mkpath(m_strFolder))
         return {};
     // Names sort as the reports were made; the seed tells two of one millisecond apart.
     const QString strName = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + u'-'
         + QString::number(entry.nSeed) + QStringLiteral(".txt");
-    QString strPath = QDir(m_strFolder).filePath(strName);
-    if (!WriteFile(strPath, entry))
-        return {};
-    const QStringList files = List();
-    for (qsizetype i = kKept; i < files.size(); ++i)
-        QFile::remove(files[i]);
-    return strPath;
+    return QDir(m_strFolder).filePath(strName);
+}
+
+void CHistoryStore::Prune() const
+{
+    if (m_strFolder.isEmpty())
+        return;
+    const QFileInfoList files
+        = QDir(m_strFolder).entryInfoList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name | QDir::Reversed);
+    qint64 nBytes = 0;
+    bool bDrop = false;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        nBytes += files[i].size();
+        // The oldest go first: once one goes, so do all older ones.
+        bDrop = bDrop || (i > 0 && (i >= kKept || nBytes > kKeptBytes));
+        if (bDrop)
+            QFile::remove(files[i].filePath());
+    }
 }
 
 bool CHistoryStore::Replace(const QString& strPath, const HistoryEntry& entry) const
@@ -135,28 +183,7 @@ QStringList CHistoryStore::List() const
 
 std::string CHistoryStore::Format(const HistoryEntry& entry)
 {
-    std::string strText(kMagic);
-    strText += '\n';
-    const auto add = [&strText](std::string_view key, const std::string& strValue) {
-        strText.append(key).append("=").append(strValue).append("\n");
-    };
-    add("time", entry.strTime);
-    add("seed", std::to_string(entry.nSeed));
-    add("count", std::to_string(entry.nCount));
-    add("chances", entry.bUseChances ? "1" : "0");
-    add("special", Curve(entry.special));
-    add("reliability", Curve(entry.reliability));
-    add("sex", entry.constraints.cSex == '\0' ? std::string() : std::string(1, entry.constraints.cSex));
-    add("levels", std::to_string(entry.constraints.nLevelFrom) + '-' + std::to_string(entry.constraints.nLevelTo));
-    add("match", CodePage::Cp1250ToUtf8(entry.constraints.strMatch));
-    add("campaign", entry.strCampaign);
-    add("rerolled", Numbers(entry.rerolled));
-    add("renamed", Numbers(entry.renamed));
-    // For the reader: the command that prints the same report.
-    add("command", Command(entry).toStdString());
-    strText += '\n';
-    strText += entry.strReport;
-    return strText;
+    return Header(entry) + entry.strReport;
 }
 
 bool CHistoryStore::Parse(std::string_view text, HistoryEntry& entry)

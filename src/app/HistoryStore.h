@@ -32,8 +32,8 @@ struct HistoryEntry
 
 // The reports the window has made, one file each under
 // $XDG_STATE_HOME/merovil/history (~/.local/state/merovil/history), the
-// newest kept. A file is a few key=value lines in UTF-8, an empty line, then
-// the report:
+// newest kept: at most kKept files, kKeptBytes together. A file is a few
+// key=value lines in UTF-8, an empty line, then the report:
 //
 //   merovil-history 1
 //   seed=1234
@@ -48,6 +48,9 @@ class CHistoryStore final
 {
 public:
     static constexpr int kKept = 200;
+    // A report may take hundreds of megabytes: the history is bounded in
+    // bytes too. The newest file stays even when it alone is larger.
+    static constexpr qint64 kKeptBytes = qint64(256) << 20;
 
     // The folder the environment names; empty when there is no home.
     static QString DefaultFolder();
@@ -55,11 +58,18 @@ public:
     explicit CHistoryStore(QString strFolder = DefaultFolder());
     const QString& Folder() const { return m_strFolder; }
 
-    // Writes entry into a new file and drops the oldest beyond kKept; the
-    // file's path, empty when it could not be written.
+    // Writes entry into a new file and drops the oldest beyond the bounds;
+    // the file's path, empty when it could not be written.
     QString Add(const HistoryEntry& entry) const;
+    // Add in two steps, for a writer on another thread: the path of a new
+    // file for entry, its folder made (empty when there is none), then
+    // Replace and Prune.
+    QString NewFile(const HistoryEntry& entry) const;
     // Writes entry over the file Add made, atomically.
     bool Replace(const QString& strPath, const HistoryEntry& entry) const;
+    // Drops the oldest files while there are more than kKept or they take
+    // more than kKeptBytes together; the newest stays.
+    void Prune() const;
     // The files, newest first.
     QStringList List() const;
 

@@ -22,7 +22,9 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <new>
 #include <random>
+#include <utility>
 
 namespace
 {
@@ -138,6 +140,23 @@ CWindowCommands::CWindowCommands(QWidget* pWindow, CContactGenerator& generator,
         SetHistoryEnabled(bKeep);
         Settings().setValue(QStringLiteral("history/keep"), bKeep);
     });
+    m_HistoryWriter.setMaxThreadCount(1);
+}
+
+CWindowCommands::~CWindowCommands()
+{
+    WaitForHistory();
+}
+
+void CWindowCommands::WaitForHistory()
+{
+    m_HistoryWriter.waitForDone();
+}
+
+void CWindowCommands::SetHistoryStore(const CHistoryStore& store)
+{
+    WaitForHistory();
+    m_History = store;
 }
 
 void CWindowCommands::SetHooks(ChooseFile chooseCampaign, ChooseFile chooseHistory)
@@ -216,10 +235,23 @@ void CWindowCommands::WriteHistory()
     if (!m_bHistory || !m_bUnsaved)
         return;
     if (m_strHistoryFile.isEmpty())
-        m_strHistoryFile = m_History.Add(m_Entry);
-    else if (!m_History.Replace(m_strHistoryFile, m_Entry))
+        m_strHistoryFile = m_History.NewFile(m_Entry);
+    if (m_strHistoryFile.isEmpty())
         return;
-    m_bUnsaved = m_strHistoryFile.isEmpty();
+    // The report moves to the writer, not copied: it may be hundreds of
+    // megabytes, and the next change makes a new one anyway.
+    std::string strReport = std::exchange(m_Entry.strReport, {});
+    HistoryEntry entry = m_Entry;
+    entry.strReport = std::move(strReport);
+    m_HistoryWriter.start([store = m_History, strPath = m_strHistoryFile, entry = std::move(entry)] {
+        try {
+            if (store.Replace(strPath, entry))
+                store.Prune();
+        } catch (const std::bad_alloc&) {
+            // Only this report's copy in the history is missing.
+        }
+    });
+    m_bUnsaved = false;
 }
 
 void CWindowCommands::SetHistoryEnabled(bool bEnabled)
@@ -406,6 +438,8 @@ void CWindowCommands::EndCampaign()
 
 void CWindowCommands::ShowHistory()
 {
+    // The list shows the reports already made, the last one too.
+    WaitForHistory();
     const QString strPath = m_chooseHistory ? m_chooseHistory() : PickFromHistory(m_pWindow, m_History);
     if (!strPath.isEmpty())
         Reopen(strPath);
@@ -415,6 +449,7 @@ bool CWindowCommands::Reopen(const QString& strPath)
 {
     if (m_bBusy)
         return false;
+    WaitForHistory();
     HistoryEntry entry;
     if (!CHistoryStore::Read(strPath, entry)) {
         MsgBox::Show(m_pWindow, Caption("Nie można odczytać raportu %1.").arg(strPath),

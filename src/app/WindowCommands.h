@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,9 @@ public:
 
     CWindowCommands(QWidget* pWindow, CContactGenerator& generator, ContactList& contacts, CReadOnlyEdit* pEdit,
         CReportActions* pActions, ShowReport showReport);
+    // Waits for the history's writes: a report made just before the window
+    // closed is not lost.
+    ~CWindowCommands() override;
 
     // The next report starts the random numbers from nSeed, the one after it
     // from nSeed + 1, and so on; without it each report takes a seed of its own.
@@ -79,12 +83,14 @@ public:
     bool Reopen(const QString& strPath);
 
     // History: where it goes and whether it is kept at all.
-    void SetHistoryStore(const CHistoryStore& store) { m_History = store; }
+    void SetHistoryStore(const CHistoryStore& store);
     const CHistoryStore& GetHistoryStore() const { return m_History; }
     void SetHistoryEnabled(bool bEnabled);
     bool IsHistoryEnabled() const { return m_bHistory; }
-    // The history file of the report shown; empty when it has none.
+    // The history file of the report shown; empty when it has none. It may
+    // still be being written: WaitForHistory waits for that.
     const QString& CurrentHistoryFile() const { return m_strHistoryFile; }
+    void WaitForHistory();
 
     QAction* RerollAction() const { return m_pReroll; }
     QAction* RenameAction() const { return m_pRename; }
@@ -127,6 +133,9 @@ private:
     HistoryEntry m_Entry; // the report shown
     QString m_strHistoryFile;
     bool m_bUnsaved = false; // m_Entry has changes its file lacks
+    // Writes the history files, one at a time and in order, away from the
+    // window's thread: a large report takes seconds to write.
+    QThreadPool m_HistoryWriter;
 
     QAction* m_pReroll;
     QAction* m_pRename;

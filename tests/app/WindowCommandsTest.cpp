@@ -109,6 +109,9 @@ private slots:
     void HistoryReproducesViaCommandLine();
     void HistoryReopensAndKeepsTheLatest();
     void HistoryKeepsTheNewest();
+    void HistoryBoundInBytes_data();
+    void HistoryBoundInBytes();
+    void HistoryWrittenWholeOnClose();
 
 private:
     void WriteBase(const std::string& strDescriptions, const std::string& strSurnames = {});
@@ -466,6 +469,7 @@ void TestWindowCommands::HistoryReproducesViaCommandLine()
         } else {
             Generate(5);
         }
+        Commands().WaitForHistory();
         QFile file(Commands().CurrentHistoryFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray report;
@@ -499,6 +503,7 @@ void TestWindowCommands::HistoryReopensAndKeepsTheLatest()
     const QString strFirst = Report();
     const QString strFirstFile = Commands().CurrentHistoryFile();
     Generate(4);
+    Commands().WaitForHistory();
     QCOMPARE(Commands().GetHistoryStore().List().size(), 2);
 
     Commands().SetHooks({}, [&] { return strFirstFile; });
@@ -514,6 +519,7 @@ void TestWindowCommands::HistoryReopensAndKeepsTheLatest()
     // Closed with Esc, the window's last word is in the history.
     QTest::keyClick(m_pDlg.get(), Qt::Key_Escape);
     QVERIFY(!m_pDlg->isVisible());
+    m_pDlg.reset();
     QFile file(strFirstFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QByteArray report;
@@ -549,6 +555,67 @@ void TestWindowCommands::HistoryKeepsTheNewest()
     Generate(2);
     QCOMPARE(store.List().constFirst(), strNew);
     QVERIFY(Commands().CurrentHistoryFile().isEmpty());
+}
+
+void TestWindowCommands::HistoryBoundInBytes_data()
+{
+    // The files' sizes, oldest first, and how many of the newest stay.
+    QTest::addColumn<QList<qint64>>("sizes");
+    QTest::addColumn<int>("nKept");
+    const qint64 nBound = CHistoryStore::kKeptBytes;
+    QTest::newRow("many small ones") << QList<qint64>(CHistoryStore::kKept + 3, 10) << CHistoryStore::kKept;
+    QTest::newRow("a few large ones") << QList<qint64> { nBound / 2, nBound / 2, nBound / 2, nBound / 4 } << 2;
+    QTest::newRow("just the bound") << QList<qint64> { nBound / 2, nBound / 2 } << 2;
+    QTest::newRow("a byte over") << QList<qint64> { 1, nBound / 2, nBound / 2 } << 2;
+    // The oldest go first: a small file older than one dropped goes too.
+    QTest::newRow("small behind large") << QList<qint64> { 10, nBound, 10, nBound / 2 } << 2;
+    QTest::newRow("newest alone above") << QList<qint64> { 10, nBound + 1 } << 1;
+}
+
+void TestWindowCommands::HistoryBoundInBytes()
+{
+    QFETCH(QList<qint64>, sizes);
+    QFETCH(int, nKept);
+    const QDir folder(m_pDir->filePath(QStringLiteral("history")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QStringList names;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        names.prepend(QStringLiteral("20000101-000000-%1-1.txt").arg(i, 3, 10, QChar(u'0')));
+        // Sparse: the size counts, not the blocks.
+        QFile file(folder.filePath(names.constFirst()));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(sizes[i]));
+    }
+    // A file still being written, under its temporary name, does not count.
+    QFile temporary(folder.filePath(QStringLiteral(".merovil-0123456789abcdef.tmp")));
+    QVERIFY(temporary.open(QIODevice::WriteOnly) && temporary.resize(CHistoryStore::kKeptBytes));
+    CHistoryStore(folder.path()).Prune();
+    QCOMPARE(
+        folder.entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name | QDir::Reversed), names.mid(0, nKept));
+}
+
+void TestWindowCommands::HistoryWrittenWholeOnClose()
+{
+    // Large enough that writing it takes a while; the window goes at once.
+    std::string strDescriptions;
+    for (int i = 0; i < 3000; ++i)
+        strDescriptions += "@poziom:1-10 plec:m\r\nOpis " + std::to_string(i) + ": " + std::string(4000, 'x') + "\r\n";
+    WriteBase(strDescriptions);
+    OpenDialog();
+    Generate(3);
+    const QString strFirstFile = Commands().CurrentHistoryFile();
+    Generate(3000);
+    const QString strFile = Commands().CurrentHistoryFile();
+    QVERIFY(strFile != strFirstFile);
+    m_pDlg.reset();
+    // The window is gone: the command line tells what the file must hold.
+    HistoryEntry entry;
+    QVERIFY(CHistoryStore::Read(strFile, entry));
+    QCOMPARE(entry.nCount, 3000);
+    const QByteArray expected = RunCli(QStringList { QStringLiteral("generate") } + CHistoryStore::Arguments(entry));
+    QVERIFY(expected.size() > 3000 * 4000);
+    QVERIFY(QByteArray::fromStdString(entry.strReport) == expected);
+    // Written after the first: the newest is the last report.
+    QCOMPARE(CHistoryStore(QFileInfo(strFile).path()).List(), QStringList({ strFile, strFirstFile }));
 }
 
 int main(int argc, char** argv)
