@@ -3,7 +3,6 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,32 +15,6 @@
 
 namespace
 {
-// The temporary file to delete when the console asks the program to end
-// (Ctrl-C, Ctrl-Break, the window closed, logoff, shutdown). The handler
-// runs on a thread of its own: the lock keeps it from deleting while the
-// file is being made or renamed.
-std::atomic<const wchar_t*> g_pArmedPath { nullptr };
-SRWLOCK g_lock = SRWLOCK_INIT;
-
-BOOL WINAPI DeleteTemporaryOnEnd(DWORD /*nEvent*/)
-{
-    ::AcquireSRWLockExclusive(&g_lock);
-    if (const wchar_t* pszPath = g_pArmedPath.load())
-        ::DeleteFileW(pszPath);
-    ::ReleaseSRWLockExclusive(&g_lock);
-    // Then the next handler, in the end the system's, which ends the process.
-    return FALSE;
-}
-
-class CLock final
-{
-public:
-    CLock() { ::AcquireSRWLockExclusive(&g_lock); }
-    ~CLock() { ::ReleaseSRWLockExclusive(&g_lock); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-};
-
 // Windows' error as the errno the rest of the program reports.
 int ErrnoOf(DWORD nError)
 {
@@ -225,7 +198,8 @@ bool COutputFile::CreateTemporary(const struct stat* /*pOld*/)
 
 bool COutputFile::CreateNamedTemporary()
 {
-    const CLock lock;
+    // No console event between making the file and arming its removal.
+    const CRemoveOnSignal::CDefer defer;
     DWORD nError = ERROR_FILE_EXISTS;
     for (int nTry = 0; nTry < 100 && nError == ERROR_FILE_EXISTS; ++nTry) {
         m_strTemporary = TemporaryName(m_strFolder);
@@ -246,10 +220,7 @@ bool COutputFile::CreateNamedTemporary()
             break;
         }
         m_mode = Mode::Named;
-        if (g_pArmedPath.load() == nullptr) {
-            g_pArmedPath.store(m_strWideTemporary.c_str());
-            ::SetConsoleCtrlHandler(&DeleteTemporaryOnEnd, TRUE);
-        }
+        m_removal.Add(m_strTemporary, CRemoveOnSignal::Kind::File);
         return true;
     }
     m_strTemporary.clear();
@@ -298,14 +269,11 @@ bool COutputFile::Commit()
     if (m_mode == Mode::Named) {
         DWORD nMoveError = ERROR_SUCCESS;
         {
-            const CLock lock;
+            const CRemoveOnSignal::CDefer defer;
             nMoveError = MoveIntoPlace(m_strWideTemporary, Wide(m_strTarget), m_bKeepExisting);
-            if (nMoveError == ERROR_SUCCESS && g_pArmedPath.load() == m_strWideTemporary.c_str()) {
-                g_pArmedPath.store(nullptr);
-                ::SetConsoleCtrlHandler(&DeleteTemporaryOnEnd, FALSE);
-            }
+            if (nMoveError == ERROR_SUCCESS)
+                m_removal.ReleaseAll();
         }
-        // Outside the lock: Fail deletes the temporary file under it.
         if (nMoveError != ERROR_SUCCESS)
             return Fail(ErrnoOf(nMoveError));
         m_strTemporary.clear();
@@ -322,12 +290,9 @@ void COutputFile::Abort()
         ::_close(m_nFd);
     m_nFd = -1;
     if (m_mode == Mode::Named) {
-        const CLock lock;
+        const CRemoveOnSignal::CDefer defer;
         ::DeleteFileW(m_strWideTemporary.c_str());
-        if (g_pArmedPath.load() == m_strWideTemporary.c_str()) {
-            g_pArmedPath.store(nullptr);
-            ::SetConsoleCtrlHandler(&DeleteTemporaryOnEnd, FALSE);
-        }
+        m_removal.ReleaseAll();
     }
     m_strTemporary.clear();
     m_strWideTemporary.clear();

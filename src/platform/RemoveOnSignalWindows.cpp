@@ -33,6 +33,11 @@ std::wstring Wide(const std::string& strPath)
 
 CRemoveOnSignal::CDefer::CDefer()
 {
+    // Installed once and for good, before the lock is first taken: the
+    // console holds a lock of its own around its handlers, which waits for
+    // ours. With nothing to remove the handler only passes the event on.
+    static const bool s_bInstalled = ::SetConsoleCtrlHandler(&RemoveOnEnd, TRUE) != FALSE;
+    (void)s_bInstalled;
     if (t_nDeferDepth++ == 0)
         ::AcquireSRWLockExclusive(&g_lock);
 }
@@ -45,11 +50,6 @@ CRemoveOnSignal::CDefer::~CDefer()
 
 bool CRemoveOnSignal::Add(const std::string& strPath, Kind kind)
 {
-    // Installed once and for good, outside the lock: the console takes a
-    // lock of its own around its handlers. With nothing to remove it only
-    // passes the event on.
-    static const bool s_bInstalled = ::SetConsoleCtrlHandler(&RemoveOnEnd, TRUE) != FALSE;
-    (void)s_bInstalled;
     const CDefer defer;
     m_paths.push_back(strPath);
     (kind == Kind::Folder ? g_folders : g_files).push_back(Wide(strPath));
