@@ -181,11 +181,6 @@ QStringList CHistoryStore::List() const
     return files;
 }
 
-std::string CHistoryStore::Format(const HistoryEntry& entry)
-{
-    return Header(entry) + entry.strReport;
-}
-
 bool CHistoryStore::Parse(std::string_view text, HistoryEntry& entry)
 {
     entry = HistoryEntry();

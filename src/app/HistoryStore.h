@@ -73,7 +73,6 @@ public:
     // The files, newest first.
     QStringList List() const;
 
-    static std::string Format(const HistoryEntry& entry);
     // False when text is not a history file.
     static bool Parse(std::string_view text, HistoryEntry& entry);
     static bool Read(const QString& strPath, HistoryEntry& entry);
